@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the tests with the address and undefined-behaviour sanitizers and runs them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+build="$root/build/test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBOATRACE_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=0
+cd "$build" && ctest --output-on-failure -j "$(nproc)"
