@@ -1,0 +1,26 @@
+// EngineFixture: a clean engine for each test: no scene, no actions, no
+// schedules, no posted work, the default random state, quiet logging with
+// the lines kept for assertions.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs n frames of the director.
+    void tick(int n = 1);
+    // A new empty scene made the running one.
+    engine::Scene* runEmptyScene();
+    bool logged(const std::string& fragment) const;
+
+    std::vector<std::string> logLines;
+};
