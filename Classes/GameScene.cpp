@@ -1,5 +1,17 @@
 #include "GameScene.h"
 
+#include "common/Activity.h"
+
+// ---- Race state ----
+int GameScene::isDIanhua = 0;
+int GameScene::intoGame = 0;
+GameScene* GameScene::gameLayer = nullptr;
+
+void GameScene::callbackPause() {}
+
+void GameScene::Vibarate() { Activity::current().vibrate(); }
+// ---- end Race state ----
+
 // ---- Progress (saved in good_rms) ----
 // These are the initial values, written only here. Keep them constant
 // initialisers: Shop copies them before main for resetProgressToDefaults.

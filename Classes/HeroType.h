@@ -3,13 +3,19 @@
 //
 // Owns: the attribute levels per boat (saved in good_rms, order fixed by
 // Shop's slot table) and the selected boat (not saved).
-// Depends on: nothing yet.
+// Depends on: the engine's layer. Shows its title only, for now.
 // Decisions: values read from the record are not range-checked; every use
 // as an index must bound it there.
 #pragma once
+#include "scene/Layer.h"
+#include "scene/Scene.h"
 
-class HeroType {
+class HeroType : public engine::Layer {
 public:
+    static engine::Scene* scene();
+    static HeroType* create();
+    bool init();
+
     // ---- Progress (saved in good_rms) ----
     // One row per boat: attack, hull, defence, speed, handling.
     static int dps[6][5];

@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 
+#include "assets/StandIns.h"
 #include "base/Log.h"
+#include "core/FileUtils.h"
 #include "base/Random.h"
 #include "core/Director.h"
 #include "scene/Scene.h"
@@ -10,6 +12,8 @@ void EngineFixture::SetUp() {
     engine::gameRandom().setState(engine::Random48::kDefaultState);
     engine::setLogEcho(false);
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
+    engine::FileUtils::shared().clearMissing();
 }
 
 void EngineFixture::TearDown() {
