@@ -5,10 +5,20 @@
 #include "core/FileUtils.h"
 #include "base/Random.h"
 #include "core/Director.h"
+#include "core/Input.h"
+#include "core/TouchDispatcher.h"
 #include "scene/Scene.h"
+
+namespace {
+void resetInput() {
+    engine::TouchDispatcher::shared().reset();
+    engine::InputDispatcher::shared().reset();
+}
+}  // namespace
 
 void EngineFixture::SetUp() {
     engine::Director::shared().reset();
+    resetInput();
     engine::gameRandom().setState(engine::Random48::kDefaultState);
     engine::setLogEcho(false);
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
@@ -18,6 +28,7 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     engine::Director::shared().reset();
+    resetInput();
     engine::setLogSink(nullptr);
     engine::setLogEcho(true);
 }
