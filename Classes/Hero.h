@@ -1,0 +1,137 @@
+// Hero: the player's boat of the race: its stats from the selected boat's
+// attribute levels, its HP rule and HP bars, its collision box, its
+// explosion, and the process-wide list of its live bullets.
+//
+// Owns: references to the sprites it is given or makes (HUD bars and flash,
+// warnings, effect children, guns, explosion), so none of those pointers can
+// dangle; the bullet list holds a reference to each of the boat's bullets.
+// Depends on RKBasicSprite, Bullet, HeroType (selected boat, levels), iTools
+// (sound switch), GameScene (race speeds, revive count), the engine's
+// actions, animation sets and audio.
+// Index:
+//   Statics - Factories - HP and bars - Box - Explosion - Hooks - Fields
+// Decisions:
+// - The selected boat HeroType::heroType is bounded to 0..5 wherever it
+//   indexes a table; the levels read from its row are bounded to 0..99 (a
+//   record is read without range checks; real levels stay far below), so
+//   the maximum HP is always positive and the bar width always defined.
+//   An out-of-range value is logged when the boat is built.
+// - A hit costs at least 0.2 HP whatever the defence; HP stays in
+//   0..maxBlood; a bar's width is HP / maxBlood x 220 (0 is a valid width)
+//   with its texture rectangle's origin and height kept.
+// - The explosion ends in the revive offer even when the explosion
+//   animation is missing (the callback then runs at once).
+// - bulletArray is never destroyed (engine objects must not be released
+//   after the engine at exit); emptyBulletArray() takes every bullet out of
+//   it and out of its parent, and race set-up calls it at each race start.
+// - The cruising speed and the speed cap are kept in cruiseSpeed and
+//   speedCap too, and each construction writes them into the race's speed
+//   statics (current and cruising speed, cap).
+#pragma once
+#include "Bullet.h"
+#include "RKBasicSprite.h"
+
+namespace engine {
+class Layer;
+class Node;
+}
+
+class Hero : public RKBasicSprite {
+public:
+    // ---- Statics ----
+    static constexpr int kBoatTypes = 6;
+    static constexpr float kBarWidth = 220;
+    static constexpr int kStartLane = 2;
+    static constexpr int kMaxLevel = 99;
+
+    static float maxBlood;  // of the boat of the current race
+    static bool isOver;     // the boat's destruction has been handled
+    static const engine::Size carSize[kBoatTypes];  // box of every boat kind
+    static const engine::Vec2 gunPos[kBoatTypes];
+    static engine::RefList<Bullet>& bulletArray;
+    static engine::Layer* batchBullet;  // the race's bullet layer, not owned
+    static void emptyBulletArray();
+    // A boat type bounded to 0..5, for use as an index.
+    static int boatIndex(int type);
+
+    // ---- Factories ----
+    static Hero* HeroWithSpriteFrameName(const char* frameName);
+    static Hero* HeroWithSpriteFrame(engine::SpriteFrame* frame);
+    ~Hero() override = default;
+
+    // ---- HP and bars ----
+    // Negative for a hit (at least 0.2 lost, defence added), positive heals.
+    void setBlood(float change);
+    // Sets the bar's width to value / maxBlood x 220, keeping origin and height.
+    static void showOnBar(engine::Sprite* bar, float value);
+
+    // ---- Box ----
+    engine::Rect getRect() const;
+
+    // ---- Explosion ----
+    void explode();
+    void callClear(engine::Node* node);
+    void callClearColor(engine::Node*) { isHurt = false; }
+
+    // ---- Hooks of the boat's per-frame work and guns (built next) ----
+    void updateEffect(float) {}
+    void initBullet() {}
+    void bulletLogic() {}
+    void bulletPos(float) {}
+
+    // ---- Fields (flags false, counters 0 unless noted) ----
+    engine::RefPtr<engine::Sprite> warnSign, warnTip;
+    int boatType = 0;
+    int gunIndex = 0;
+    int defence = 0;
+    engine::RefPtr<engine::Sprite> hurtFlash;
+    bool isHurt = false;
+    bool isJump = false;
+    bool isHitFlash = false;
+    int hitFlashFrames = 0;
+    float blood = 0;
+    bool isDying = false;
+    bool isSkillReady = false;
+    float showBlood = 0;
+    int fireCount = 0;
+    int fireAngle = 0;
+    int fireTime = 0;
+    int isShield = 0;
+    int boostDelay = 0;
+    int shieldDelay = 0;
+    int healDelay = 0;
+    bool boostStart = false;
+    bool shieldStart = false;
+    bool healStart = false;
+    int shieldTime = 0;
+    bool isSmallBoost = false;
+    int boostTime = 0;
+    int healTime = 0;
+    int attackPower = 0;
+    engine::RefPtr<engine::Sprite> shieldSprite;
+    engine::RefPtr<engine::Sprite> healSprite;
+    engine::RefPtr<engine::Sprite> sparkSprites[3];
+    engine::RefPtr<engine::Sprite> coinEffectSprite;
+    engine::RefPtr<engine::Sprite> itemEffectSprite;
+    int isSkillOn = 0;
+    int isHeal = 0;
+    int isBoost = 0;
+    bool isMoving = false;
+    int lane = kStartLane;
+    engine::RefPtr<engine::Sprite> explosionSprite;
+    engine::RefPtr<engine::Sprite> plusOneSprite, plusTwoSprite, plusFiveSprite;
+    bool isFire = false;
+    engine::RefPtr<engine::Sprite> gun0, gun1;
+    engine::RefPtr<engine::Sprite> hpBar, hpBarEased;
+    bool isScraping = false;  // touching a pushed enemy this frame
+    float cruiseSpeed = 0;    // speed level x 20 + 300
+    float speedCap = 0;       // twice the cruising speed
+
+private:
+    friend class RKBasicSprite;
+    Hero();
+    // Writes the race's speeds (current, cruising, cap) from this boat.
+    void storeRaceSpeeds();
+    // The race layer's revive offer, after the explosion.
+    void offerRevive();
+};
