@@ -1,0 +1,666 @@
+// Index: fonts (shared) / set-up and frames / pictures / texts / quads /
+// Canvas calls / clipping.
+#include "render/SdlCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "base/Log.h"
+#include "core/FileUtils.h"
+
+#ifndef BOATRACE_FONT_PATH
+#define BOATRACE_FONT_PATH ""
+#endif
+// The CJK font has no Latin letters; they come from here.
+#ifndef BOATRACE_FALLBACK_FONT_PATH
+#define BOATRACE_FALLBACK_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace engine {
+namespace {
+
+constexpr float kStandInTextSize = 12;  // design points
+constexpr size_t kTextCacheSoftLimit = 256;
+
+// ---- Fonts (shared) ---------------------------------------------------------------
+
+struct Fonts {
+    std::string defaultPath = BOATRACE_FONT_PATH;
+    std::string fallbackPath = BOATRACE_FALLBACK_FONT_PATH;
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    std::set<std::string> failed;      // paths that did not open (logged once)
+    std::set<std::string> fellBack;    // named fonts not found (logged once)
+    bool ttfReady = false;
+    bool ttfFailed = false;
+
+    static Fonts& shared() {
+        static Fonts f;
+        return f;
+    }
+
+    bool init() {
+        if (ttfReady) return true;
+        if (ttfFailed) return false;
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            logLine("render: the font library did not start (%s); text is drawn as boxes", TTF_GetError());
+            ttfFailed = true;
+            return false;
+        }
+        ttfReady = true;
+        return true;
+    }
+
+    // The file a style's font name stands for, or "" when there is none.
+    std::string pathFor(const std::string& name) {
+        if (name.empty()) return defaultPath;
+        std::string path = FileUtils::shared().find(name);
+        if (!path.empty()) return path;
+        if (fellBack.insert(name).second) logLine("render: font %s not found; using the default font", name.c_str());
+        return defaultPath;
+    }
+
+    TTF_Font* openPath(const std::string& path, int pixelSize) {
+        if (path.empty() || !init()) return nullptr;
+        auto key = std::make_pair(path, pixelSize);
+        auto it = open.find(key);
+        if (it != open.end()) return it->second;
+        if (failed.count(path)) return nullptr;
+        TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!f) {
+            failed.insert(path);
+            logLine("render: cannot open font %s (%s)", path.c_str(), TTF_GetError());
+            return nullptr;
+        }
+        open[key] = f;
+        return f;
+    }
+
+    TTF_Font* get(const std::string& name, int pixelSize) { return openPath(pathFor(name), pixelSize); }
+    TTF_Font* fallback(int pixelSize) { return openPath(fallbackPath, pixelSize); }
+
+    void closeAll() {
+        for (auto& [key, f] : open) TTF_CloseFont(f);
+        open.clear();
+        failed.clear();
+        fellBack.clear();
+    }
+};
+
+// One code point from UTF-8 at i (advanced); a broken byte reads as U+FFFD.
+uint32_t nextCodePoint(const std::string& s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && extra == 0) return 0xFFFD;
+    uint32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+// Renders text white with the primary font, taking each character the
+// primary lacks from the fallback; lines at '\n', aligned within the block.
+SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fallback, HAlign align) {
+    struct Run {
+        TTF_Font* font;
+        std::string text;
+        SDL_Surface* surface = nullptr;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0, ascent = 0, height = 0;
+    };
+    std::vector<Line> lines(1);
+    for (size_t i = 0; i < utf8.size();) {
+        size_t start = i;
+        uint32_t cp = nextCodePoint(utf8, i);
+        if (cp == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        std::vector<Run>& runs = lines.back().runs;
+        // Keep to the current run's font while it has the character, so
+        // spaces and punctuation do not split a word's run.
+        TTF_Font* font = primary;
+        if (!runs.empty() && TTF_GlyphIsProvided32(runs.back().font, cp)) {
+            font = runs.back().font;
+        } else if (!TTF_GlyphIsProvided32(primary, cp) && fallback && TTF_GlyphIsProvided32(fallback, cp)) {
+            font = fallback;
+        }
+        if (runs.empty() || runs.back().font != font) runs.push_back(Run{font, {}});
+        runs.back().text.append(utf8, start, i - start);
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    int width = 0, height = 0;
+    bool ok = true;
+    for (Line& line : lines) {
+        line.ascent = TTF_FontAscent(primary);
+        int descent = -TTF_FontDescent(primary), skip = TTF_FontLineSkip(primary);
+        for (Run& r : line.runs) {
+            r.surface = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white);
+            if (!r.surface) {
+                ok = false;
+                continue;
+            }
+            line.width += r.surface->w;
+            line.ascent = std::max(line.ascent, TTF_FontAscent(r.font));
+            descent = std::max(descent, -TTF_FontDescent(r.font));
+            skip = std::max(skip, TTF_FontLineSkip(r.font));
+        }
+        line.height = std::max(skip, line.ascent + descent);
+        width = std::max(width, line.width);
+        height += line.height;
+    }
+    SDL_Surface* out = nullptr;
+    if (ok && width > 0 && height > 0) out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_FillRect(out, nullptr, 0);
+    int top = 0;
+    for (Line& line : lines) {
+        int x = align == HAlign::Left ? 0 : align == HAlign::Center ? (width - line.width) / 2 : width - line.width;
+        for (Run& r : line.runs) {
+            if (!r.surface) continue;
+            if (out) {
+                SDL_SetSurfaceBlendMode(r.surface, SDL_BLENDMODE_NONE);
+                SDL_Rect at{x, top + line.ascent - TTF_FontAscent(r.font), r.surface->w, r.surface->h};
+                SDL_BlitSurface(r.surface, nullptr, out, &at);
+            }
+            x += r.surface->w;
+            SDL_FreeSurface(r.surface);
+        }
+        top += line.height;
+    }
+    return out;
+}
+
+uint32_t fnv1a(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : s) {
+        h ^= ch;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+Color4 modulate(Color4 c, Color4 tint) {
+    return Color4{mul8(c.r, tint.r), mul8(c.g, tint.g), mul8(c.b, tint.b), mul8(c.a, tint.a)};
+}
+
+SDL_Color sdlColor(Color4 c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+SDL_FPoint toPixel(const Affine& t, float x, float y) {
+    Vec2 p = t.apply(Vec2(x, y));
+    return SDL_FPoint{p.x, p.y};
+}
+
+bool axisAligned(const Affine& t) { return t.b == 0 && t.c == 0; }
+
+}  // namespace
+
+// ---- Set-up and frames --------------------------------------------------------------
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+    // PNG support is what the pictures need; other formats come for free.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+SdlCanvas::~SdlCanvas() { clearCaches(); }
+
+void SdlCanvas::clearCaches() {
+    for (auto& [name, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    pictures_.clear();
+    for (auto& [key, p] : upright_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    upright_.clear();
+    for (auto& [name, s] : decoded_) SDL_FreeSurface(s);
+    decoded_.clear();
+    for (auto& [key, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    texts_.clear();
+}
+
+void SdlCanvas::beginFrame(const Affine& designToScreen) {
+    designToScreen_ = designToScreen;
+    textScale_ = std::fabs(designToScreen.d) > 0 ? std::fabs(designToScreen.d) : 1;
+    ++frame_;
+    trimTexts();
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    blend_ = -1;
+}
+
+void SdlCanvas::endFrame() {
+    for (auto& [name, surface] : decoded_) SDL_FreeSurface(surface);
+    decoded_.clear();
+    if (!clips_.empty()) {
+        logLine("render: %zu clip(s) left pushed at the end of a frame", clips_.size());
+        clips_.clear();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+void SdlCanvas::setDefaultFontPath(const std::string& path) {
+    Fonts& f = Fonts::shared();
+    f.closeAll();
+    f.defaultPath = path;
+}
+
+const std::string& SdlCanvas::defaultFontPath() { return Fonts::shared().defaultPath; }
+
+void SdlCanvas::setFallbackFontPath(const std::string& path) {
+    Fonts& f = Fonts::shared();
+    f.closeAll();
+    f.fallbackPath = path;
+}
+
+const std::string& SdlCanvas::fallbackFontPath() { return Fonts::shared().fallbackPath; }
+
+Color4 SdlCanvas::standInColor(const std::string& name) {
+    // Hue from the hash, soft saturation and brightness so the name reads.
+    uint32_t h = fnv1a(name);
+    float hue = static_cast<float>(h % 360);
+    float s = 0.35f + static_cast<float>((h >> 9) % 30) / 100.0f;
+    float v = 0.70f + static_cast<float>((h >> 17) % 25) / 100.0f;
+    float c = v * s, hp = hue / 60.0f, x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1)), m = v - c;
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hp)) {
+        case 0: r = c; g = x; break;
+        case 1: r = x; g = c; break;
+        case 2: g = c; b = x; break;
+        case 3: g = x; b = c; break;
+        case 4: r = x; b = c; break;
+        default: r = c; b = x; break;
+    }
+    auto to8 = [m](float f) { return static_cast<uint8_t>(std::lround((f + m) * 255)); };
+    return Color4{to8(r), to8(g), to8(b), 255};
+}
+
+// ---- Pictures -----------------------------------------------------------------------
+
+const SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
+    auto it = pictures_.find(file);
+    if (it != pictures_.end()) return it->second;
+    Picture& p = pictures_[file];
+    std::string path = FileUtils::shared().find(file);
+    if (path.empty()) return p;  // a stand-in; the frame cache reported it if it had to
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        logLine("render: cannot read picture %s (%s); drawing a stand-in", path.c_str(), IMG_GetError());
+        return p;
+    }
+    p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    p.width = surface->w;
+    p.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!p.texture) {
+        logLine("render: cannot make a texture of %s (%s); drawing a stand-in", path.c_str(), SDL_GetError());
+        return p;
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    return p;
+}
+
+const SdlCanvas::Picture* SdlCanvas::uprightPiece(const std::string& file, const Rect& source) {
+    int sx = static_cast<int>(std::lround(source.origin.x)), sy = static_cast<int>(std::lround(source.origin.y));
+    int w = static_cast<int>(std::lround(source.size.width)), h = static_cast<int>(std::lround(source.size.height));
+    auto key = std::make_tuple(file, sx, sy, w, h);
+    auto it = upright_.find(key);
+    if (it != upright_.end()) return it->second.texture ? &it->second : nullptr;
+    Picture& piece = upright_[key];
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface*& whole = decoded_[file];
+    if (!whole) {
+        std::string path = FileUtils::shared().find(file);
+        SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
+        if (loaded) {
+            whole = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (!whole) {
+            decoded_.erase(file);
+            return nullptr;
+        }
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_LockSurface(whole);
+    const auto* in = static_cast<const uint8_t*>(whole->pixels);
+    auto* dst = static_cast<uint8_t*>(out->pixels);
+    // Stored turned a quarter clockwise: upright (x, y) is stored (sx + h-1-y, sy + x).
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + y * out->pitch);
+        int storedX = sx + h - 1 - y;
+        for (int x = 0; x < w; ++x) {
+            int storedY = sy + x;
+            bool inside = storedX >= 0 && storedY >= 0 && storedX < whole->w && storedY < whole->h;
+            row[x] = inside ? reinterpret_cast<const uint32_t*>(in + storedY * whole->pitch)[storedX] : 0;
+        }
+    }
+    SDL_UnlockSurface(whole);
+    piece.texture = SDL_CreateTextureFromSurface(renderer_, out);
+    piece.width = w;
+    piece.height = h;
+    SDL_FreeSurface(out);
+    if (!piece.texture) return nullptr;
+    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+    return &piece;
+}
+
+// ---- Texts ----------------------------------------------------------------------------
+
+const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::string& font, int pixelSize,
+                                       HAlign align) {
+    if (utf8.empty()) return nullptr;
+    TextKey key{font, pixelSize, static_cast<int>(align), utf8};
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Fonts& fonts = Fonts::shared();
+    TTF_Font* primary = fonts.get(font, pixelSize);
+    TTF_Font* fallback = fonts.fallback(pixelSize);
+    if (!primary) std::swap(primary, fallback);
+    if (!primary) return nullptr;  // not cached: boxes are drawn, and a font set later is picked up
+    Text& t = texts_[key];
+    t.lastUsed = frame_;
+    SDL_Surface* surface = renderText(utf8, primary, fallback == primary ? nullptr : fallback, align);
+    if (!surface) {
+        // Text the fonts cannot lay out: nothing is drawn, logged once (it stays cached as empty).
+        logLine("render: cannot render text \"%s\" (%s)", utf8.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &t;
+}
+
+void SdlCanvas::trimTexts() {
+    if (texts_.size() <= kTextCacheSoftLimit) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + 2 < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- Quads ------------------------------------------------------------------------------
+
+void SdlCanvas::setBlend(bool blend) {
+    int want = blend ? 1 : 0;
+    if (blend_ == want) return;
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    blend_ = want;
+}
+
+void SdlCanvas::texturedQuad(SDL_Texture* texture, int texW, int texH, const Rect& source, bool rotated,
+                             const Rect& quad, const Affine& world, Color4 tint, bool flipX, bool flipY) {
+    if (tint.a == 0 || texW <= 0 || texH <= 0) return;
+    Rect src = source;
+    if (src.size.width <= 0 || src.size.height <= 0) {
+        src = Rect(0, 0, static_cast<float>(texW), static_cast<float>(texH));
+        rotated = false;
+    }
+    // The output's y runs down, so an upright quad has d < 0 here.
+    bool mirrorX = flipX != (world.a < 0);
+    bool mirrorY = flipY != (world.d > 0);
+    if (axisAligned(world) && !rotated && !mirrorX && !mirrorY) {
+        // flipX on a mirrored transform (or flipY on an upside-down one)
+        // cancel out: an unmirrored copy into the normalised rectangle.
+        SDL_FPoint p0 = toPixel(world, quad.minX(), quad.maxY());
+        SDL_FPoint p1 = toPixel(world, quad.maxX(), quad.minY());
+        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_Rect srcPx{static_cast<int>(std::lround(src.origin.x)), static_cast<int>(std::lround(src.origin.y)),
+                       static_cast<int>(std::lround(src.size.width)), static_cast<int>(std::lround(src.size.height))};
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        SDL_RenderCopyF(renderer_, texture, &srcPx, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    auto texCoord = [&](float u, float v) {
+        if (flipX) u = 1 - u;
+        if (flipY) v = 1 - v;
+        float x, y;
+        if (rotated) {  // stored turned a quarter clockwise: upright top-left is stored top-right
+            x = src.origin.x + (1 - v) * src.size.height;
+            y = src.origin.y + u * src.size.width;
+        } else {
+            x = src.origin.x + u * src.size.width;
+            y = src.origin.y + v * src.size.height;
+        }
+        return SDL_FPoint{x / texW, y / texH};
+    };
+    SDL_Color c = sdlColor(tint);
+    SDL_Vertex v[4] = {
+        {toPixel(world, quad.minX(), quad.maxY()), c, texCoord(0, 0)},
+        {toPixel(world, quad.maxX(), quad.maxY()), c, texCoord(1, 0)},
+        {toPixel(world, quad.maxX(), quad.minY()), c, texCoord(1, 1)},
+        {toPixel(world, quad.minX(), quad.minY()), c, texCoord(0, 1)},
+    };
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+void SdlCanvas::outline(const Rect& quad, const Affine& world, Color4 color) {
+    if (color.a == 0) return;
+    setBlend(color.a < 255);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    // Inset half a pixel so the line lies inside the box it outlines.
+    SDL_FPoint pts[5] = {toPixel(world, quad.minX(), quad.minY()), toPixel(world, quad.maxX(), quad.minY()),
+                         toPixel(world, quad.maxX(), quad.maxY()), toPixel(world, quad.minX(), quad.maxY()),
+                         toPixel(world, quad.minX(), quad.minY())};
+    if (axisAligned(world)) {
+        float x0 = std::min(pts[0].x, pts[2].x), x1 = std::max(pts[0].x, pts[2].x) - 1;
+        float y0 = std::min(pts[0].y, pts[2].y), y1 = std::max(pts[0].y, pts[2].y) - 1;
+        SDL_FPoint box[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+        SDL_RenderDrawLinesF(renderer_, box, 5);
+        return;
+    }
+    SDL_RenderDrawLinesF(renderer_, pts, 5);
+}
+
+// ---- Canvas calls ------------------------------------------------------------------------
+
+void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
+    if (color.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
+    setBlend(color.a < 255);
+    if (axisAligned(world)) {
+        SDL_FPoint p0 = toPixel(world, quad.minX(), quad.maxY());
+        SDL_FPoint p1 = toPixel(world, quad.maxX(), quad.minY());
+        SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    SDL_Color c = sdlColor(color);
+    SDL_Vertex v[4] = {
+        {toPixel(world, quad.minX(), quad.maxY()), c, {0, 0}},
+        {toPixel(world, quad.maxX(), quad.maxY()), c, {0, 0}},
+        {toPixel(world, quad.maxX(), quad.minY()), c, {0, 0}},
+        {toPixel(world, quad.minX(), quad.minY()), c, {0, 0}},
+    };
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
+void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint, bool flipX,
+                          bool flipY) {
+    if (tint.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
+    const Picture& p = picture(image.file);
+    if (!p.texture) {
+        drawStandIn(image, quad, world, tint);
+        return;
+    }
+    bool hasSource = image.source.size.width > 0 && image.source.size.height > 0;
+    if (image.rotated && hasSource) {
+        if (const Picture* up = uprightPiece(image.file, image.source)) {
+            texturedQuad(up->texture, up->width, up->height, Rect(), false, quad, world, tint, flipX, flipY);
+            return;
+        }
+    }
+    texturedQuad(p.texture, p.width, p.height, image.source, image.rotated, quad, world, tint, flipX, flipY);
+}
+
+void SdlCanvas::drawStandIn(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint) {
+    const std::string& name = image.name.empty() ? image.file : image.name;
+    Color4 fill = modulate(standInColor(name), tint);
+    Color4 edge = Color4{static_cast<uint8_t>(fill.r * 11 / 20), static_cast<uint8_t>(fill.g * 11 / 20),
+                         static_cast<uint8_t>(fill.b * 11 / 20), fill.a};
+    fillRect(quad, world, fill);
+    outline(quad, world, edge);
+    if (name.empty()) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(kStandInTextSize * textScale_)));
+    const Text* t = text(name, "", pixelSize, HAlign::Center);
+    if (!t) return;
+    float w = t->width / textScale_, h = t->height / textScale_;
+    float fit = std::min(1.0f, (quad.size.width - 4) / w);
+    if (fit * h < 5) return;  // too small to read; the colour still tells them apart
+    w *= fit;
+    h *= fit;
+    Rect box(quad.midX() - w / 2, quad.midY() - h / 2, w, h);
+    texturedQuad(t->texture, t->width, t->height, Rect(), false, box, world, edge, false, false);
+}
+
+void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<TexVertex>& triangles,
+                                   const Affine& world, Color4 tint) {
+    if (tint.a == 0 || clippedOut() || triangles.size() < 3) return;
+    size_t count = triangles.size() - triangles.size() % 3;
+    const Picture* p = &picture(image.file);
+    Rect src = image.source;
+    bool rotated = image.rotated;
+    if (p->texture && (src.size.width <= 0 || src.size.height <= 0)) {
+        src = Rect(0, 0, static_cast<float>(p->width), static_cast<float>(p->height));
+        rotated = false;
+    }
+    if (p->texture && rotated) {
+        if (const Picture* up = uprightPiece(image.file, src)) {
+            p = up;
+            src = Rect(0, 0, static_cast<float>(up->width), static_cast<float>(up->height));
+            rotated = false;
+        }
+    }
+    std::vector<SDL_Vertex> v(count);
+    SDL_Color c = sdlColor(p->texture ? tint : modulate(standInColor(image.name.empty() ? image.file : image.name), tint));
+    for (size_t i = 0; i < count; ++i) {
+        const TexVertex& tv = triangles[i];
+        v[i].position = toPixel(world, tv.pos.x, tv.pos.y);
+        v[i].color = c;
+        if (p->texture) {
+            float x = rotated ? src.origin.x + (1 - tv.uv.y) * src.size.height : src.origin.x + tv.uv.x * src.size.width;
+            float y = rotated ? src.origin.y + tv.uv.x * src.size.width : src.origin.y + tv.uv.y * src.size.height;
+            v[i].tex_coord = SDL_FPoint{x / p->width, y / p->height};
+        } else {
+            v[i].tex_coord = SDL_FPoint{0, 0};
+        }
+    }
+    if (p->texture) {
+        SDL_SetTextureColorMod(p->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p->texture, 255);
+    } else {
+        setBlend(c.a < 255);
+    }
+    SDL_RenderGeometry(renderer_, p->texture, v.data(), static_cast<int>(count), nullptr, 0);
+}
+
+void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
+                         Color4 color) {
+    if (utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
+    const Text* t = text(utf8, style.font, pixelSize, style.hAlign);
+    if (!t) {
+        drawTextBoxes(utf8, style, box, world, color);
+        return;
+    }
+    float w = t->width / textScale_, h = t->height / textScale_;
+    float x = style.hAlign == HAlign::Left ? box.minX() : style.hAlign == HAlign::Center ? box.midX() - w / 2 : box.maxX() - w;
+    float top = style.vAlign == VAlign::Top ? box.maxY() : style.vAlign == VAlign::Center ? box.midY() + h / 2 : box.minY() + h;
+    texturedQuad(t->texture, t->width, t->height, Rect(), false, Rect(x, top - h, w, h), world, color, false, false);
+}
+
+void SdlCanvas::drawTextBoxes(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
+                              Color4 color) {
+    // One box per character: narrow for ASCII, square for the rest.
+    std::vector<std::vector<float>> lines(1);
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        unsigned char ch = static_cast<unsigned char>(utf8[i]);
+        if (ch == '\n') {
+            lines.emplace_back();
+        } else if ((ch & 0xC0) != 0x80) {
+            lines.back().push_back(ch < 0x80 ? style.size * 0.5f : style.size);
+        }
+    }
+    float lineH = style.size * 1.2f, blockH = lineH * lines.size();
+    float top = style.vAlign == VAlign::Top ? box.maxY() : style.vAlign == VAlign::Center ? box.midY() + blockH / 2 : box.minY() + blockH;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        float lineW = 0;
+        for (float w : lines[l]) lineW += w;
+        float x = style.hAlign == HAlign::Left ? box.minX() : style.hAlign == HAlign::Center ? box.midX() - lineW / 2 : box.maxX() - lineW;
+        float y = top - lineH * (l + 1) + style.size * 0.1f;
+        for (float w : lines[l]) {
+            outline(Rect(x + w * 0.1f, y, w * 0.8f, style.size), world, color);
+            x += w;
+        }
+    }
+}
+
+// ---- Clipping -------------------------------------------------------------------------------
+
+void SdlCanvas::pushClip(const Rect& designRect) {
+    Rect px = transformRect(designRect, designToScreen_);
+    PixelClip c;
+    int x0 = static_cast<int>(std::lround(px.minX())), x1 = static_cast<int>(std::lround(px.maxX()));
+    int y0 = static_cast<int>(std::lround(px.minY())), y1 = static_cast<int>(std::lround(px.maxY()));
+    if (!clips_.empty()) {
+        const PixelClip& top = clips_.back();
+        x0 = std::max(x0, top.x);
+        y0 = std::max(y0, top.y);
+        x1 = std::min(x1, top.x + top.w);
+        y1 = std::min(y1, top.y + top.h);
+    }
+    c.x = x0;
+    c.y = y0;
+    c.w = std::max(0, x1 - x0);
+    c.h = std::max(0, y1 - y0);
+    c.empty = c.w == 0 || c.h == 0 || (!clips_.empty() && clips_.back().empty);
+    clips_.push_back(c);
+    applyClip();
+}
+
+void SdlCanvas::popClip() {
+    if (clips_.empty()) {
+        logLine("render: popClip without a pushClip; ignored");
+        return;
+    }
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlCanvas::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const PixelClip& c = clips_.back();
+    if (c.empty) return;  // nothing is drawn while it is on top
+    SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace engine

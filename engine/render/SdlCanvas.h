@@ -1,0 +1,144 @@
+// SdlCanvas: the Canvas that draws through an SDL_Renderer (a window's
+// accelerated one or the software one over a surface).
+//
+// Owns: the pictures it loaded (textures, by file name), the texts it
+// rendered (textures, by font, size, alignment and text), its clip stack.
+// Fonts are shared by all canvases (TTF fonts do not depend on a renderer).
+// Depends on: SDL2, SDL2_image, SDL2_ttf, core/FileUtils (picture paths),
+// base/Log, scene/Canvas (the interface).
+// Decisions:
+// - The world transform it is handed already ends in design-to-pixels (the
+//   renderer passes that as the root's parent transform), so a node-space
+//   point times `world` is an output pixel (y down). Clip rectangles come in
+//   design points and go through the frame's design-to-pixels transform.
+// - Every quad goes through SDL_RenderGeometry (full affine: rotation,
+//   non-uniform scale, skew; flip by swapping texture coordinates; tint and
+//   opacity as vertex colours). An axis-aligned, unflipped quad takes
+//   SDL_RenderCopyF / SDL_RenderFillRectF instead: same pixels, much faster
+//   on the software renderer. Opaque fills are drawn without blending.
+// - A piece stored turned in its atlas is cut out once into an upright
+//   texture of its own and drawn from that: the software renderer takes a
+//   textured quad whose corners are axis-aligned for a plain copy and would
+//   lose the quarter turn, and upright pieces can take the fast path.
+// - A picture that is not there is drawn as a stand-in: a box of the quad in
+//   a colour made from the piece's name (FNV-1a, stable across runs and
+//   machines), a darker outline and the name in small text. The sprite frame
+//   cache has already reported the missing name; the canvas does not report
+//   it again. A file that exists but does not decode is logged once.
+// - Text is rendered white with SDL2_ttf at the output's pixel scale and
+//   coloured by vertex colour; its size in design points is its pixel size
+//   over that scale, so a label looks the same in any window size. Lines
+//   split at '\n' and align within the block as the horizontal alignment says.
+// - An empty style.font means the default font (BOATRACE_FONT_PATH, the CJK
+//   one). A named font is looked up as an asset; one that is not there falls
+//   back to the default (logged once). Characters the font lacks (the CJK
+//   font has no Latin letters) come from a fallback font
+//   (BOATRACE_FALLBACK_FONT_PATH, DejaVu Sans), run by run on one baseline.
+//   With neither font, text is drawn as one outlined box per character.
+// - Text textures are cached; the cache is trimmed at the start of a frame to
+//   the texts drawn in the last frames once it holds too many, so a changing
+//   score does not grow it without end.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "scene/Canvas.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlCanvas : public Canvas {
+public:
+    explicit SdlCanvas(SDL_Renderer* renderer);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Called by the renderer around each frame. designToScreen maps design
+    // points to output pixels; it is also what clip rectangles go through.
+    void beginFrame(const Affine& designToScreen);
+    void endFrame();
+
+    void drawImage(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint, bool flipX,
+                   bool flipY) override;
+    void drawImageTriangles(const ImagePiece& image, const std::vector<TexVertex>& triangles, const Affine& world,
+                            Color4 tint) override;
+    void fillRect(const Rect& quad, const Affine& world, Color4 color) override;
+    void drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
+                  Color4 color) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+
+    // Forgets loaded pictures and rendered texts (e.g. after the search path
+    // changed).
+    void clearCaches();
+    size_t cachedPictures() const { return pictures_.size(); }
+    size_t cachedTexts() const { return texts_.size(); }
+
+    // The stand-in colour for a picture name (opaque).
+    static Color4 standInColor(const std::string& name);
+    // The font used when a style names none; "" or a missing file leaves the
+    // canvas without a font (text becomes boxes). Shared by all canvases.
+    static void setDefaultFontPath(const std::string& path);
+    static const std::string& defaultFontPath();
+    // Where characters the font lacks are taken from (Latin letters: the CJK
+    // font has none). "" for none.
+    static void setFallbackFontPath(const std::string& path);
+    static const std::string& fallbackFontPath();
+
+private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // nullptr: not there or broken
+        int width = 0, height = 0;
+    };
+    struct Text {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // pixels
+        uint64_t lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, int, int, std::string>;  // font, pixel size, align, text
+
+    const Picture& picture(const std::string& file);
+    // An upright copy of a piece stored turned in its atlas; nullptr when
+    // the picture is not there.
+    const Picture* uprightPiece(const std::string& file, const Rect& source);
+    // nullptr when there is no font or nothing to show.
+    const Text* text(const std::string& utf8, const std::string& font, int pixelSize, HAlign align);
+    void trimTexts();
+
+    void drawStandIn(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint);
+    void drawTextBoxes(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
+                       Color4 color);
+    // One textured quad; the uv corners are upright (0,0 top left) before
+    // flips and the atlas rotation are applied.
+    void texturedQuad(SDL_Texture* texture, int texW, int texH, const Rect& source, bool rotated, const Rect& quad,
+                      const Affine& world, Color4 tint, bool flipX, bool flipY);
+    void outline(const Rect& quad, const Affine& world, Color4 color);
+    void setBlend(bool blend);
+    void applyClip();
+    bool clippedOut() const { return !clips_.empty() && clips_.back().empty; }
+
+    struct PixelClip {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty = false;
+    };
+
+    SDL_Renderer* renderer_;
+    Affine designToScreen_;
+    float textScale_ = 1;  // output pixels per design point, vertically
+    std::map<std::string, Picture> pictures_;
+    std::map<std::tuple<std::string, int, int, int, int>, Picture> upright_;
+    std::map<std::string, SDL_Surface*> decoded_;  // for cutting upright pieces; freed each frame
+    std::map<TextKey, Text> texts_;
+    std::vector<PixelClip> clips_;
+    uint64_t frame_ = 0;
+    int blend_ = -1;  // -1 unknown, 0 none, 1 blend
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "base/Log.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+
+namespace engine {
+namespace {
+// Room for the window's title bar inside the usable screen height.
+constexpr int kTitleBarAllowance = 40;
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        logLine("render: headless size %dx%d is empty", width, height);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->target_) {
+        logLine("render: cannot make a %dx%d surface (%s)", width, height, SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
+    if (!r->renderer_) {
+        logLine("render: cannot make the software renderer (%s)", SDL_GetError());
+        return nullptr;
+    }
+    r->width_ = width;
+    r->height_ = height;
+    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logLine("render: no video (%s)", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->ownsVideo_ = true;
+    Size design = Director::shared().getWinSize();
+    double scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > kTitleBarAllowance) {
+        scale = std::min({1.0, double(usable.h - kTitleBarAllowance) / design.height, double(usable.w) / design.width});
+    }
+    int w = std::max(1, static_cast<int>(std::lround(design.width * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(design.height * scale)));
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    if (!r->window_) {
+        logLine("render: cannot open a window (%s)", SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->renderer_) {
+        logLine("render: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+        logLine("render: cannot make a renderer (%s)", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
+    Director::shared().setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    canvas_.reset();  // its textures go before their renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Affine SdlRenderer::designToScreen() const {
+    Size design = Director::shared().getWinSize();
+    Affine t;
+    t.a = design.width > 0 ? width_ / design.width : 1;
+    t.d = design.height > 0 ? -height_ / design.height : -1;
+    t.ty = static_cast<float>(height_);
+    return t;
+}
+
+void SdlRenderer::drawFrame(Node* root) {
+    if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);  // high-DPI or resized
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    Affine toScreen = designToScreen();
+    canvas_->beginFrame(toScreen);
+    if (root) root->visit(*canvas_, toScreen);
+    canvas_->endFrame();
+}
+
+void SdlRenderer::render(Node* root) {
+    drawFrame(root);
+    SDL_RenderPresent(renderer_);
+}
+
+SDL_Surface* SdlRenderer::grab(bool& owned) {
+    owned = false;
+    if (target_) {
+        SDL_RenderFlush(renderer_);
+        return target_;
+    }
+    drawFrame(Director::shared().getRunningScene());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        logLine("render: cannot read the window's pixels (%s)", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    owned = true;
+    return s;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    bool owned = false;
+    SDL_Surface* s = grab(owned);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) logLine("render: cannot write screenshot %s (%s)", path.c_str(), IMG_GetError());
+    if (owned) SDL_FreeSurface(s);
+    return ok;
+}
+
+bool SdlRenderer::readPixels(std::vector<Color4>& out) {
+    bool owned = false;
+    SDL_Surface* s = grab(owned);
+    if (!s) return false;
+    out.resize(static_cast<size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint8_t r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            out[static_cast<size_t>(y) * s->w + x] = Color4{r, g, b, a};
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (owned) SDL_FreeSurface(s);
+    return true;
+}
+
+bool SdlRenderer::readPixel(int x, int y, Color4& out) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    std::vector<Color4> all;
+    if (!readPixels(all)) return false;
+    out = all[static_cast<size_t>(y) * width_ + x];
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// SdlRenderer: the Renderer the director draws through; one frame is clear,
+// walk the tree (root->visit with design-to-pixels as the parent transform),
+// present.
+//
+// Owns: the SDL renderer, its canvas, and either a window or (headless) the
+// surface it draws into.
+// Depends on: SDL2, SDL2_image (screenshots), render/SdlCanvas, core/Director
+// (design size, frame size).
+// Decisions:
+// - Exact fit: design points (y up, origin bottom left) stretch over the whole
+//   output on both axes; output pixels run y down from the top left.
+// - Headless draws with SDL's software renderer into an ARGB surface of the
+//   design size (or any size asked for); it needs no video driver, display or
+//   X server. A window uses the accelerated renderer, falling back to the
+//   software one where there is none.
+// - The window is the design size, scaled down (keeping its shape) to fit
+//   the screen's usable height when the screen is smaller; the director's
+//   frame size is set to the window's size, so windowToDesign maps mouse
+//   positions.
+// - saveScreenshot writes a PNG (IMG_SavePNG). Headless it is the last frame
+//   drawn (the surface). In a window the back buffer is not to be read after
+//   presenting, so the running scene is drawn again (unpresented; nothing has
+//   changed since the last frame) and read back. A failure is logged and
+//   returned as false, never thrown.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Director.h"
+#include "render/SdlCanvas.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // nullptr (logged) when SDL cannot make the surface or renderer.
+    static std::unique_ptr<SdlRenderer> createHeadless(int width = 540, int height = 960);
+    // A window of the design size, scaled to fit the screen; nullptr (logged)
+    // when there is no display.
+    static std::unique_ptr<SdlRenderer> createWindow(const std::string& title);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void render(Node* root) override;
+    bool saveScreenshot(const std::string& path);
+    // One output pixel (x right, y down) of the last frame; false outside.
+    bool readPixel(int x, int y, Color4& out);
+    // The whole last frame, row by row from the top, RGBA.
+    bool readPixels(std::vector<Color4>& out);
+
+    void setClearColor(Color4 c) { clear_ = c; }
+    int outputWidth() const { return width_; }
+    int outputHeight() const { return height_; }
+    bool isHeadless() const { return window_ == nullptr; }
+    SDL_Window* window() const { return window_; }
+    SdlCanvas& canvas() { return *canvas_; }
+    // Design points to output pixels for the current design and output size.
+    Affine designToScreen() const;
+
+private:
+    SdlRenderer() = default;
+    // A surface holding the last frame (headless: the target itself).
+    SDL_Surface* grab(bool& owned);
+    void drawFrame(Node* root);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless only
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    int width_ = 0, height_ = 0;
+    Color4 clear_{0, 0, 0, 255};
+    bool ownsVideo_ = false;
+};
+
+}  // namespace engine

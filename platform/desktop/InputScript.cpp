@@ -1,0 +1,134 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "base/Frames.h"
+#include "base/Log.h"
+#include "core/Input.h"
+
+namespace desktop {
+namespace {
+bool number(const std::string& word, double& out) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    return errno == 0 && *end == '\0';
+}
+}  // namespace
+
+bool InputScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::logLine("script: cannot read %s", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    parse(text.str(), path);
+    return true;
+}
+
+int InputScript::parse(const std::string& text, const std::string& nameForLog) {
+    events_.clear();
+    next_ = 0;
+    int bad = 0;
+    std::istringstream lines(text);
+    std::string line;
+    for (int lineNo = 1; std::getline(lines, line); ++lineNo) {
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        auto fail = [&](const char* why) {
+            engine::logLine("script %s line %d: %s; skipped", nameForLog.c_str(), lineNo, why);
+            ++bad;
+        };
+        double frame = 0;
+        if (!number(w[0], frame) || frame < 0 || frame != static_cast<double>(static_cast<uint64_t>(frame))) {
+            fail("the line must start with a frame number");
+            continue;
+        }
+        ScriptEvent e;
+        e.frame = static_cast<uint64_t>(frame);
+        e.line = lineNo;
+        if (w.size() < 2) {
+            fail("no event after the frame number");
+            continue;
+        }
+        const std::string& what = w[1];
+        std::vector<double> nums;
+        bool numbersOk = true;
+        for (size_t i = 2; i < w.size(); ++i) {
+            double v = 0;
+            numbersOk = numbersOk && number(w[i], v);
+            nums.push_back(v);
+        }
+        if (!numbersOk) {
+            fail("not a number");
+            continue;
+        }
+        if (what == "touch-down" || what == "touch-move" || what == "touch-up") {
+            if (nums.size() != 2) {
+                fail("a touch wants x and y");
+                continue;
+            }
+            e.kind = what == "touch-down"   ? ScriptEvent::Kind::TouchDown
+                     : what == "touch-move" ? ScriptEvent::Kind::TouchMove
+                                            : ScriptEvent::Kind::TouchUp;
+            e.x = nums[0];
+            e.y = nums[1];
+        } else if (what == "tilt") {
+            if (nums.empty() || nums.size() > 3) {
+                fail("tilt wants x [y [z]]");
+                continue;
+            }
+            e.kind = ScriptEvent::Kind::Tilt;
+            e.x = nums[0];
+            e.y = nums.size() > 1 ? nums[1] : 0;
+            e.z = nums.size() > 2 ? nums[2] : 0;
+        } else if (what == "back") {
+            if (!nums.empty()) {
+                fail("back takes no numbers");
+                continue;
+            }
+            e.kind = ScriptEvent::Kind::Back;
+        } else {
+            fail("unknown event (touch-down, touch-move, touch-up, tilt, back)");
+            continue;
+        }
+        events_.push_back(e);
+    }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return bad;
+}
+
+void InputScript::postDue(uint64_t frame) {
+    for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+        const ScriptEvent& e = events_[next_];
+        engine::Vec2 p(static_cast<float>(e.x), static_cast<float>(e.y));
+        switch (e.kind) {
+            case ScriptEvent::Kind::TouchDown: engine::postTouchBegan(0, p); break;
+            case ScriptEvent::Kind::TouchMove: engine::postTouchMoved(0, p); break;
+            case ScriptEvent::Kind::TouchUp: engine::postTouchEnded(0, p); break;
+            case ScriptEvent::Kind::Tilt: {
+                engine::Acceleration a;
+                a.x = e.x;
+                a.y = e.y;
+                a.z = e.z;
+                a.timestamp = static_cast<double>(frame) / engine::kFrameRate;
+                engine::postAcceleration(a);
+                break;
+            }
+            case ScriptEvent::Kind::Back: engine::postBackKey(); break;
+        }
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,47 @@
+// LaunchOptions: the desktop launcher's command line.
+//
+// Owns nothing. Depends on core/Director (the language).
+// Decisions:
+// - Headless is the default when there is no display (neither DISPLAY nor
+//   WAYLAND_DISPLAY); --headless forces it. A headless run without --frames
+//   runs kDefaultHeadlessFrames frames, so it always ends.
+// - --screenshot-every needs --screenshot; its files put "-NNNNNN" (the
+//   frame number, six digits) before the extension: shot.png -> shot-000120.png.
+// - --scene: "" is the app itself; "demo" the engine demo. Any other name is
+//   refused, so a typo does not silently start something else.
+// - An unknown option, a missing or malformed value is an error with a
+//   message; nothing is guessed.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Director.h"
+
+namespace desktop {
+
+constexpr int kDefaultHeadlessFrames = 600;
+
+struct LaunchOptions {
+    bool headless = false;
+    int frames = 0;  // 0: until the window is closed (window runs only)
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string script;
+    std::string dataDir;
+    std::optional<engine::Language> language;
+    bool sound = true;
+    std::string scene;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// args without the program name.
+ParseResult parseOptions(const std::vector<std::string>& args, bool hasDisplay, LaunchOptions& out,
+                         std::string& error);
+std::string usage();
+bool environmentHasDisplay();
+// shot.png, 120 -> shot-000120.png (no extension: the number goes at the end).
+std::string numberedPath(const std::string& path, unsigned long long frame);
+
+}  // namespace desktop

@@ -1,0 +1,26 @@
+// StartApp: what the launcher starts once the engine is set up: the app
+// itself (AppShell's launch: progress record, switches, start assets, the
+// main menu) or, with --scene, a scene opened directly for development.
+//
+// Owns: nothing; the caller keeps the returned app alive for the run.
+// Depends on: AppShell, DemoScene, core/Director, LaunchOptions.
+// Decisions: a --scene run has no app object: the background and foreground
+// hooks then only log. A launch the app refuses is reported as nullptr.
+#pragma once
+#include <memory>
+
+#include "FrontEnd.h"
+#include "LaunchOptions.h"
+#include "core/Application.h"
+
+namespace desktop {
+
+struct StartedApp {
+    bool ok = false;
+    std::unique_ptr<engine::Application> app;  // null for a --scene run
+    LifecycleHooks hooks;
+};
+
+StartedApp startApp(const LaunchOptions& options);
+
+}  // namespace desktop

@@ -1,0 +1,430 @@
+// The SDL canvas and renderer, drawn headless and read back pixel by pixel.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "EngineFixture.h"
+#include "Screenshot.h"
+#include "assets/SpriteFrame.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "render/SdlCanvas.h"
+#include "render/SdlRenderer.h"
+#include "scene/Canvas.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+const Color4 kBlack{0, 0, 0, 255};
+const Color4 kRed{255, 0, 0, 255};
+const Color4 kBlue{0, 0, 255, 255};
+const Color4 kGreen{0, 255, 0, 255};
+const Color4 kWhite{255, 255, 255, 255};
+
+// A node that draws whatever the test hands it.
+class DrawProbe : public Node {
+public:
+    static DrawProbe* create(std::function<void(Canvas&, const Affine&)> fn) {
+        auto* n = new DrawProbe();
+        n->autorelease();
+        n->fn_ = std::move(fn);
+        return n;
+    }
+    void draw(Canvas& canvas, const Affine& world) override { fn_(canvas, world); }
+
+private:
+    std::function<void(Canvas&, const Affine&)> fn_;
+};
+
+// A node that clips its children to a design rectangle.
+class ClipProbe : public Node {
+public:
+    static ClipProbe* create(Rect clip) {
+        auto* n = new ClipProbe();
+        n->autorelease();
+        n->clip_ = clip;
+        return n;
+    }
+    void visit(Canvas& canvas, const Affine& parentWorld) override {
+        if (!visible_) return;
+        canvas.pushClip(clip_);
+        Node::visit(canvas, parentWorld);
+        canvas.popClip();
+    }
+
+private:
+    Rect clip_;
+};
+
+// Each test gets a temporary directory as the only asset path, so pictures
+// it writes are found and nothing else is.
+class RenderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        saved_ = FileUtils::shared().searchPaths();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("render-test-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        FileUtils::shared().setSearchPaths({dir_.string()});
+        SpriteFrameCache::shared().clear();
+        scene = runEmptyScene();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        SpriteFrameCache::shared().clear();
+        FileUtils::shared().setSearchPaths(saved_);
+        FileUtils::shared().clearMissing();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // A 64x64 picture in four quadrants: red top left, blue top right, green
+    // bottom left, white bottom right.
+    std::string writeQuadrants(const std::string& name) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        auto fill = [&](int x, int y, Color4 c) {
+            SDL_Rect r{x, y, 32, 32};
+            SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        };
+        fill(0, 0, kRed);
+        fill(32, 0, kBlue);
+        fill(0, 32, kGreen);
+        fill(32, 32, kWhite);
+        std::string path = (dir_ / name).string();
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+        return path;
+    }
+
+    // A sprite of the quadrant picture, 64x64 centred on (270, 480).
+    Sprite* quadrantSprite() {
+        writeQuadrants("quads.png");
+        Sprite* s = Sprite::create("quads.png");
+        s->setPosition(270, 480);
+        scene->addChild(s);
+        return s;
+    }
+
+    // Colours at the centres of the sprite's four on-screen quadrants:
+    // top left, top right, bottom left, bottom right.
+    static std::vector<Color4> quadrantsOnScreen(const Picture& p) {
+        return {p.atDesign(254, 496), p.atDesign(286, 496), p.atDesign(254, 464), p.atDesign(286, 464)};
+    }
+
+    Scene* scene = nullptr;
+    std::filesystem::path dir_;
+    std::vector<std::string> saved_;
+};
+
+// ---- Fills, visibility, the y axis ---------------------------------------------------
+
+TEST_F(RenderTest, ColourLayerFillsTheScreenAndHiddenNodesDrawNothing) {
+    scene->addChild(LayerColor::create(kRed));
+    LayerColor* hidden = LayerColor::create(kBlue, 100, 100);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    Picture p = captureScreen();
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+    EXPECT_TRUE(colorNear(p.atDesign(270, 480), kRed));
+    EXPECT_TRUE(colorNear(p.at(0, 0), kRed));
+    EXPECT_TRUE(colorNear(p.at(539, 959), kRed));
+    EXPECT_TRUE(colorNear(p.atDesign(50, 50), kRed)) << "the hidden blue layer drew";
+}
+
+TEST_F(RenderTest, HalfTransparentLayerBlendsOverWhatIsBelow) {
+    scene->addChild(LayerColor::create(kWhite));
+    scene->addChild(LayerColor::create(Color4{255, 0, 0, 128}));
+    EXPECT_TRUE(colorNear(captureScreen().atDesign(270, 480), Color4{255, 127, 127, 255}, 4));
+}
+
+TEST_F(RenderTest, StandInBoxSitsWhereTheDesignPointSaysWithYUp) {
+    SpriteFrame* f = SpriteFrame::create("boat.png", "not-there.png", Rect(0, 0, 96, 96), false, {}, Size(96, 96));
+    Sprite* s = Sprite::createWithSpriteFrame(f);
+    s->setPosition(100, 800);  // near the top of the screen
+    scene->addChild(s);
+    Picture p = captureScreen();
+    Color4 fill = SdlCanvas::standInColor("boat.png");
+    // Away from the centre, where the name is written.
+    EXPECT_TRUE(colorNear(p.atDesign(70, 830), fill));
+    EXPECT_TRUE(colorNear(p.atDesign(130, 770), fill));
+    EXPECT_TRUE(colorNear(p.at(70, 130), fill)) << "pixel rows run down from the top";
+    EXPECT_TRUE(colorNear(p.atDesign(100, 160), kBlack)) << "drawn mirrored in y";
+    EXPECT_TRUE(colorNear(p.atDesign(160, 800), kBlack));
+    // The darker outline and the name are there too.
+    Color4 edge = p.atDesign(52.5f, 800);
+    EXPECT_LT(edge.r + edge.g + edge.b, fill.r + fill.g + fill.b);
+    EXPECT_GT(p.countDifferent(Rect(60, 792, 80, 16), fill), 10) << "no name in the box";
+}
+
+TEST_F(RenderTest, StandInColourComesFromTheNameAndStaysTheSame) {
+    // Pinned: a different colour on another run or machine would make
+    // screenshots incomparable.
+    Color4 a = SdlCanvas::standInColor("boat.png");
+    Color4 b = SdlCanvas::standInColor("boat.png");
+    Color4 c = SdlCanvas::standInColor("wave.png");
+    EXPECT_TRUE(colorNear(a, b, 0));
+    EXPECT_FALSE(colorNear(a, c, 10));
+}
+
+// ---- Pictures: transforms, flips, tint, opacity -------------------------------------------
+
+TEST_F(RenderTest, PictureDrawsUprightAndFlipsMirrorIt) {
+    Sprite* s = quadrantSprite();
+    struct Case {
+        const char* what;
+        bool flipX, flipY;
+        float rotation, scaleX;
+        std::vector<Color4> expected;  // TL, TR, BL, BR on screen
+    };
+    const Case cases[] = {
+        {"upright", false, false, 0, 1, {kRed, kBlue, kGreen, kWhite}},
+        {"flipX", true, false, 0, 1, {kBlue, kRed, kWhite, kGreen}},
+        {"flipY", false, true, 0, 1, {kGreen, kWhite, kRed, kBlue}},
+        {"both", true, true, 0, 1, {kWhite, kGreen, kBlue, kRed}},
+        {"rotated 90 clockwise", false, false, 90, 1, {kGreen, kRed, kWhite, kBlue}},
+        {"negative scale x", false, false, 0, -1, {kBlue, kRed, kWhite, kGreen}},
+        {"flipX and negative scale x", true, false, 0, -1, {kRed, kBlue, kGreen, kWhite}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->setFlipX(c.flipX);
+        s->setFlipY(c.flipY);
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, 1);
+        std::vector<Color4> got = quadrantsOnScreen(captureScreen());
+        for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(colorNear(got[i], c.expected[i])) << "quadrant " << i;
+    }
+}
+
+TEST_F(RenderTest, RotationAndNonUniformScaleMoveTheCorners) {
+    Sprite* s = quadrantSprite();
+    s->setScale(2, 0.5f);  // 128 x 32
+    Picture wide = captureScreen();
+    EXPECT_TRUE(colorNear(wide.atDesign(210, 488), kRed));
+    EXPECT_TRUE(colorNear(wide.atDesign(330, 472), kWhite));
+    EXPECT_TRUE(colorNear(wide.atDesign(270, 520), kBlack));
+    s->setRotation(90);  // now 32 wide and 128 tall: the red end is on top
+    Picture tall = captureScreen();
+    EXPECT_TRUE(colorNear(tall.atDesign(278, 540), kRed));
+    EXPECT_TRUE(colorNear(tall.atDesign(262, 420), kWhite));
+    EXPECT_TRUE(colorNear(tall.atDesign(330, 480), kBlack));
+    s->setRotation(45);
+    Picture slanted = captureScreen();
+    EXPECT_TRUE(colorNear(slanted.atDesign(234, 528), kRed)) << "the red end turns up and left";
+    EXPECT_TRUE(colorNear(slanted.atDesign(230, 440), kBlack));
+}
+
+TEST_F(RenderTest, OpacityAndColourTintThePicture) {
+    Sprite* s = quadrantSprite();
+    s->setOpacity(128);
+    std::vector<Color4> half = quadrantsOnScreen(captureScreen());
+    EXPECT_TRUE(colorNear(half[0], Color4{128, 0, 0, 255}, 4));
+    EXPECT_TRUE(colorNear(half[3], Color4{128, 128, 128, 255}, 4));
+    s->setOpacity(255);
+    s->setColor(Color3{255, 0, 0});
+    std::vector<Color4> red = quadrantsOnScreen(captureScreen());
+    EXPECT_TRUE(colorNear(red[1], kBlack)) << "blue tinted red is black";
+    EXPECT_TRUE(colorNear(red[3], kRed)) << "white tinted red is red";
+    s->setOpacity(0);
+    EXPECT_EQ(captureScreen().countDifferent(Rect(230, 440, 80, 80), kBlack), 0);
+}
+
+TEST_F(RenderTest, AtlasPieceStoredTurnedIsDrawnUpright) {
+    // The quadrant picture's left half (red over green) read as a piece
+    // stored turned a quarter clockwise: upright it is 64x32, red on the left.
+    writeQuadrants("atlas.png");
+    SpriteFrame* f = SpriteFrame::create("turned", "atlas.png", Rect(0, 0, 64, 32), true, {}, Size(64, 32));
+    Sprite* s = Sprite::createWithSpriteFrame(f);
+    s->setPosition(270, 480);
+    scene->addChild(s);
+    Picture p = captureScreen();
+    EXPECT_TRUE(colorNear(p.atDesign(250, 480), kRed));
+    EXPECT_TRUE(colorNear(p.atDesign(290, 480), kGreen));
+    EXPECT_TRUE(colorNear(p.atDesign(270, 500), kBlack)) << "the piece is 32 tall";
+}
+
+TEST_F(RenderTest, DamagedPictureIsLoggedOnceAndDrawnAsAStandIn) {
+    std::ofstream(dir_ / "broken.png") << "\x89PNG\r\n\x1a\nnot really";
+    scene->addChild(DrawProbe::create([](Canvas& c, const Affine& w) {
+        c.drawImage(ImagePiece{"broken.png", Rect(), false, "broken"}, Rect(100, 100, 80, 80), w, Color4{}, false, false);
+    }));
+    Picture p = captureScreen();
+    EXPECT_TRUE(colorNear(p.atDesign(110, 110), SdlCanvas::standInColor("broken")));
+    EXPECT_TRUE(logged("cannot read picture"));
+}
+
+TEST_F(RenderTest, TrianglesCutFromAPictureUseItsUpperLeftAsOrigin) {
+    writeQuadrants("tri.png");
+    scene->addChild(DrawProbe::create([](Canvas& c, const Affine& w) {
+        // The top-left triangle of a 100x100 quad at (200, 400).
+        std::vector<TexVertex> tri = {{{200, 500}, {0, 0}}, {{300, 500}, {1, 0}}, {{200, 400}, {0, 1}}};
+        c.drawImageTriangles(ImagePiece{"tri.png", Rect(), false, "tri"}, tri, w, Color4{});
+    }));
+    Picture p = captureScreen();
+    EXPECT_TRUE(colorNear(p.atDesign(210, 490), kRed));
+    EXPECT_TRUE(colorNear(p.atDesign(260, 480), kBlue));
+    EXPECT_TRUE(colorNear(p.atDesign(210, 440), kGreen));
+    EXPECT_TRUE(colorNear(p.atDesign(290, 410), kBlack)) << "the other half stays empty";
+}
+
+// ---- Text ------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, ChineseTextDrawsInsideItsBoxWithTheAlignment) {
+    TextStyle style;
+    style.size = 32;
+    style.hAlign = HAlign::Right;
+    style.vAlign = VAlign::Center;
+    scene->addChild(DrawProbe::create([&](Canvas& c, const Affine& w) {
+        c.drawText("赛艇", style, Rect(40, 400, 460, 100), w, kWhite);
+    }));
+    Picture p = captureScreen();
+    EXPECT_GT(p.countDifferent(Rect(400, 400, 100, 100), kBlack), 80) << "no glyph pixels at the right";
+    EXPECT_EQ(p.countDifferent(Rect(0, 0, 390, 960), kBlack), 0) << "right-aligned text leaked left";
+    EXPECT_EQ(p.countDifferent(Rect(390, 505, 150, 455), kBlack), 0) << "text outside its box vertically";
+    EXPECT_EQ(p.countDifferent(Rect(390, 0, 150, 395), kBlack), 0);
+}
+
+TEST_F(RenderTest, LatinLettersTheChineseFontLacksComeFromTheFallback) {
+    // The Chinese font has no Latin letters: without the fallback "iiii" is
+    // four wide empty boxes; with it, four narrow letters.
+    TextStyle style;
+    style.size = 40;
+    scene->addChild(DrawProbe::create([&](Canvas& c, const Affine& w) {
+        c.drawText("iiii赛", style, Rect(20, 400, 500, 100), w, kWhite);
+    }));
+    auto litWidth = [](const Picture& p) {
+        int right = 0;
+        for (int x = 0; x < 540; ++x)
+            if (p.countDifferent(Rect(float(x), 400, 1, 100), kBlack) > 0) right = x;
+        return right - 20;
+    };
+    std::string saved = SdlCanvas::fallbackFontPath();
+    SdlCanvas::setFallbackFontPath("");
+    int without = litWidth(captureScreen());
+    SdlCanvas::setFallbackFontPath(saved);
+    int with = litWidth(captureScreen());
+    EXPECT_LT(with, without - 40) << "without " << without << ", with " << with;
+}
+
+TEST_F(RenderTest, TextWithoutAFontIsDrawnAsBoxesAndLoggedOnce) {
+    std::string saved = SdlCanvas::defaultFontPath(), savedFallback = SdlCanvas::fallbackFontPath();
+    SdlCanvas::setDefaultFontPath((dir_ / "no-such-font.ttf").string());
+    SdlCanvas::setFallbackFontPath("");
+    scene->addChild(DrawProbe::create([](Canvas& c, const Affine& w) {
+        TextStyle style;
+        style.size = 24;
+        c.drawText("中文 ok", style, Rect(100, 400, 300, 50), w, kWhite);
+    }));
+    Picture first = captureScreen();
+    captureScreen();
+    SdlCanvas::setDefaultFontPath(saved);
+    SdlCanvas::setFallbackFontPath(savedFallback);
+    EXPECT_GT(first.countDifferent(Rect(100, 400, 300, 50), kBlack), 50);
+    int lines = 0;
+    for (const auto& l : logLines) lines += l.find("cannot open font") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(RenderTest, TextCacheStaysBoundedWhenTheTextChangesEveryFrame) {
+    auto renderer = SdlRenderer::createHeadless(540, 960);
+    ASSERT_TRUE(renderer);
+    int frame = 0;
+    scene->addChild(DrawProbe::create([&](Canvas& c, const Affine& w) {
+        c.drawText(std::to_string(frame), TextStyle{}, Rect(0, 0, 540, 960), w, kWhite);
+    }));
+    for (frame = 0; frame < 1000; ++frame) renderer->render(scene);
+    EXPECT_LE(renderer->canvas().cachedTexts(), 300u);
+}
+
+// ---- Clipping --------------------------------------------------------------------------------
+
+TEST_F(RenderTest, ClipsKeepDrawingInsideAndNestedClipsIntersect) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> clips;
+        std::vector<Vec2> red, black;
+    };
+    const Case cases[] = {
+        {"one clip", {Rect(100, 100, 200, 200)}, {{110, 110}, {290, 290}}, {{90, 150}, {150, 310}, {400, 800}}},
+        {"nested",
+         {Rect(0, 0, 300, 300), Rect(200, 200, 300, 300)},
+         {{210, 210}, {290, 290}},
+         {{150, 150}, {350, 350}, {250, 320}}},
+        {"disjoint", {Rect(0, 0, 100, 100), Rect(200, 200, 100, 100)}, {}, {{50, 50}, {250, 250}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        Node* parent = scene;
+        for (const Rect& r : c.clips) {
+            Node* clip = ClipProbe::create(r);
+            parent->addChild(clip);
+            parent = clip;
+        }
+        parent->addChild(LayerColor::create(kRed));
+        scene->addChild(LayerColor::create(Color4{0, 0, 255, 255}, 10, 10));  // after the clips: unclipped
+        Picture p = captureScreen();
+        for (Vec2 v : c.red) EXPECT_TRUE(colorNear(p.atDesign(v.x, v.y), kRed)) << v;
+        for (Vec2 v : c.black) EXPECT_TRUE(colorNear(p.atDesign(v.x, v.y), kBlack)) << v;
+        EXPECT_TRUE(colorNear(p.atDesign(5, 5), kBlue)) << "the clip outlived its pop";
+    }
+}
+
+TEST_F(RenderTest, UnbalancedClipsDoNotLeakIntoTheNextFrame) {
+    auto renderer = SdlRenderer::createHeadless(540, 960);
+    ASSERT_TRUE(renderer);
+    scene->addChild(DrawProbe::create([](Canvas& c, const Affine&) {
+        c.popClip();  // one too many
+        c.pushClip(Rect(0, 0, 10, 10));  // never popped
+    }));
+    renderer->render(scene);
+    scene->removeAllChildren();
+    scene->addChild(LayerColor::create(kRed));
+    renderer->render(scene);
+    Color4 c;
+    ASSERT_TRUE(renderer->readPixel(270, 480, c));
+    EXPECT_TRUE(colorNear(c, kRed));
+    EXPECT_TRUE(logged("popClip without a pushClip"));
+}
+
+// ---- Screenshots -----------------------------------------------------------------------------
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheFrame) {
+    scene->addChild(LayerColor::create(kBlack));
+    scene->addChild(LayerColor::create(kGreen, 270, 960));
+    std::string path = (dir_ / "shot.png").string();
+    ASSERT_TRUE(saveScreenshot(path));
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(back->w, 540);
+    EXPECT_EQ(back->h, 960);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    const uint8_t* px = static_cast<const uint8_t*>(rgba->pixels);
+    EXPECT_TRUE(colorNear(Color4{px[0], px[1], px[2], px[3]}, kGreen));
+    const uint8_t* right = px + 500 * 4;
+    EXPECT_TRUE(colorNear(Color4{right[0], right[1], right[2], right[3]}, kBlack));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(back);
+}
+
+TEST_F(RenderTest, ScreenshotIntoAMissingDirectoryFailsAndSaysSo) {
+    EXPECT_FALSE(saveScreenshot((dir_ / "no" / "such" / "dir" / "shot.png").string()));
+    EXPECT_TRUE(logged("cannot write screenshot"));
+}
+
+}  // namespace
