@@ -1,26 +1,250 @@
 // GameScene: the race layer and the race's shared state.
 //
-// Owns: the progress statics kept in the record "good_rms" (written and read
-// by Shop, whose slot table fixes their order) and the race state shared
-// with the rest of the game.
-// Depends on: the engine's layer; the activity bridge for vibration.
-// Decisions: progress values are plain ints and are not range-checked when
-// read; every use of one as an index must bound it there.
+// Owns: the six arrays of live race objects (one reference each), the race's
+// instance state (HUD and effect nodes, counters, pre-race item flags), the
+// race state shared with the race world (statics), and the progress statics
+// kept in the record "good_rms" (written and read by Shop, whose slot table
+// fixes their order).
+// Depends on: MainScene (base layer with the water tiles), the engine's
+// layer, sprites, menus, labels, progress timers and actions; Hero and the
+// race sprite family; Shop for the record; the activity bridge for
+// vibration.
+// Decisions:
+// - One race layer per race; GameScene::create runs the whole set-up. Its
+//   steps follow a fixed order (see init()); calls into parts of the race
+//   that are not built yet are named empty hooks below.
+// - The Back key acts only while the pause menu is enabled; the set-up
+//   disables that menu and only the race-start end of the countdown enables
+//   it, so the Back key cannot pause the first countdown.
+// - The bullets of a finished race are removed at the next set-up.
+// - The statics that point into a race (gameLayer, uiLayer, bird0 and the
+//   two HUD labels) are cleared when that race's layer is destroyed, so no
+//   pointer outlives its race.
+// - Progress values are plain ints and are not range-checked when read;
+//   every use of one as an index bounds it there (the boat type, here).
+//
+// Index: Race state / Race layer: fields / Set-up / Countdown /
+//        End-of-action callbacks / Hooks / Progress
 #pragma once
-#include "scene/Layer.h"
+#include <string>
 
-class GameScene : public engine::Layer {
+#include "MainScene.h"
+#include "base/Ref.h"
+#include "scene/LabelBMFont.h"
+#include "scene/LabelTTF.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/ProgressTimer.h"
+
+class Hero;
+class Platform;
+class DropGood;
+class Crow;
+class Qizi;
+class Money;
+class Daoju;
+
+class GameScene : public MainScene {
 public:
     // ---- Race state ----
+    static constexpr int kRaceLayerTag = 11;
+    static constexpr int kPauseOverlayTag = 10;
+    static constexpr int kGameOverOverlayTag = 12;
+    static constexpr int kBoatTag = 1;
+    static constexpr int kBoatTopPictureTag = 100;
+    static constexpr int kMoneyLabelTag = 16;
+    static const char* const kMusicTracks[3];
+
+    static int levelID;              // stage index within the race
+    static int score;                // distance score in scroll points
+    static int fenshu;               // points of the race
+    static int mingci;               // combo, 0 to 20
+    static int levelMoney;           // coins collected in this race
+    static float carSpeed;           // current speed of the boat
+    static float carSpeedMax;        // cruising speed (set by the boat)
+    static float maxCarSpeed;        // speed cap (set by the boat)
+    static float mapSpeed;           // scroll distance of this frame
+    static bool isOver;              // the race is over
+    static bool isPause;             // pause request of the help and about screens
     static int isDIanhua;            // a race is actively running
-    static int intoGame;             // set by the main menu's set-up
+    static int intoGame;             // a race scene exists (cleared by the main menu)
     static GameScene* gameLayer;     // the running race layer, or nullptr
+    static engine::Layer* uiLayer;   // the HUD layer of the race scene
+    static Hero* bird0;              // the player's boat
+    static engine::LabelBMFont* MoneyLabel;
+    static engine::LabelBMFont* mingciLabel;
+    static int bgID;                 // race music track, 0 or 1
+    static bool yicijiazai;          // the race assets are loaded
+
+    // A new race layer after its set-up, or nullptr when the set-up fails.
+    static GameScene* create();
+    ~GameScene() override;
 
     // Opens the pause overlay (the form without arguments).
     void callbackPause();
     // Vibrates the phone through the activity; nothing when it cannot.
     static void Vibarate();
     // ---- end Race state ----
+
+    // ---- Race layer: fields ----
+    // The six arrays of live race objects.
+    engine::RefList<Platform> platformArray;  // enemy boats
+    engine::RefList<DropGood> dropArray;      // obstacles
+    engine::RefList<Crow> crowArray;          // bank scenery
+    engine::RefList<Qizi> qiziArray;          // flag poles
+    engine::RefList<Money> moneyArray;        // coins and bonus diamonds
+    engine::RefList<Daoju> daojuArray;        // items
+
+    // Counters and flags of the race world.
+    bool isComboPulse = false;
+    int bonusGridIndex = 0;
+    int bonusTick = 0;
+    bool isEnergyBoost = false;
+    bool teachBusy = false;
+    int courseIndex = 0;
+    float bossBlood = 0;
+    float bossMaxBlood = 0;
+    float bossShowBlood = 0;
+    bool isBossBeaten = false;
+    bool isBossAlive = false;
+    int gateStreak = 0;
+    engine::Vec2 touchStart;
+    int shownCombo = 0;
+    int fullBoostTime = 0;
+    int dropCount = 0;
+    int enemiesGone = 0;
+    bool isStarted = false;
+    int fullComboDistance = 0;
+    int fullComboTime = 0;
+    int popupTick = 0;
+    int popupIndex = -1;
+    bool isBreakItem = false;
+    int reviveCount = 0;
+    bool isJumpCard = false;
+    bool isHalfDrops = false;
+    bool isScoreItem = false;
+    bool isComboItem = false;
+    int shownCoins = 0;
+    int shownPoints = 0;
+    int trackLeft = 30;
+    int trackRight = 510;
+    int teachStep = 0;
+    int stageEndCount = 0;
+    engine::Vec2 boatPos;
+    float restHeight = 0;
+    int overlayIn = 0, overlayOut = 0, overlayHold = 0;
+    bool isBonusCoin = false;
+    int stageStartScore = 0;
+    int lastMoneyScore = 0;
+    int lastCarScore = 0;
+    int lastDropsScore = 0;
+    int lastBossDropScore = 0;
+    int lastCrowScore = 0;
+    int lastQiScore = 0;
+
+    // Nodes of the race layer, the boat and the HUD (owned by their parents).
+    engine::Sprite* jumpSplash = nullptr;
+    engine::Sprite* jumpSprite = nullptr;
+    engine::Sprite* boostTrail = nullptr;
+    engine::Sprite* boostGlow = nullptr;
+    engine::Sprite* exhaustFlames[2] = {nullptr, nullptr};
+    engine::Sprite* sideFlashes[2] = {nullptr, nullptr};
+    engine::Sprite* bossBoard = nullptr;
+    engine::Sprite* bossShowBar = nullptr;
+    engine::Sprite* bossBloodBar = nullptr;
+    engine::Sprite* comboGlow = nullptr;
+    engine::ProgressTimer* comboBar = nullptr;
+    engine::Sprite* skillReadyGlow = nullptr;
+    engine::ProgressTimer* powerLineRight = nullptr;
+    engine::ProgressTimer* powerLineLeft = nullptr;
+    engine::LabelBMFont* targetLabel = nullptr;
+    engine::LabelBMFont* pointsLabel = nullptr;
+    engine::LabelBMFont* itemCountLabel = nullptr;
+    engine::LayerColor* popupBackdrop = nullptr;
+    engine::Sprite* popupBoard = nullptr;
+    engine::Sprite* popupShines[2] = {nullptr, nullptr};
+    engine::Sprite* achievementNames[19] = {};
+    engine::Sprite* countdownSprite = nullptr;
+    engine::Sprite* praiseSprites[4] = {nullptr, nullptr, nullptr, nullptr};
+    engine::Sprite* missSprite = nullptr;
+    engine::Sprite* warningSprite = nullptr;
+    engine::Sprite* screenEffect = nullptr;
+    engine::Sprite* haiou = nullptr;
+    engine::LayerColor* teachPanel = nullptr;
+    engine::LabelTTF* teachLabel = nullptr;
+    engine::LayerColor* stageOverlay = nullptr;
+    engine::Sprite* bossWarning = nullptr;
+    engine::Node* itemTips[3] = {nullptr, nullptr, nullptr};  // start boost, jump card, combo start
+    engine::Sprite* itemIcons[3] = {nullptr, nullptr, nullptr};  // half obstacles, score, combo
+
+    // Buttons.
+    engine::Menu* pauseMenu = nullptr;
+    engine::Menu* laneMenu = nullptr;
+    engine::Menu* itemMenu = nullptr;
+    engine::Menu* skillMenu = nullptr;
+    engine::MenuItem* pauseButton = nullptr;
+    engine::MenuItem* leftButtonItem = nullptr;
+    engine::Sprite* leftSprite = nullptr;
+    engine::Sprite* leftPressedSprite = nullptr;
+    engine::MenuItem* rightButton = nullptr;
+    engine::MenuItem* itemButton = nullptr;
+    engine::MenuItem* skillButton = nullptr;
+    // ---- end Race layer: fields ----
+
+    // ---- Set-up ----
+    bool init() override;
+    void startGame();
+    void initBird();
+    // ---- end Set-up ----
+
+    // ---- Countdown ----
+    // The resume form: 3-2-1-GO with the short timings (continue, revive).
+    void gameSaneryi();
+    void callbackKaish(engine::Node* node);
+    void callbackKaish1(engine::Node* node);
+    void callbackKaish2(engine::Node* node);
+    void callbackKaish3(engine::Node* node);
+    // ---- end Countdown ----
+
+    // ---- End-of-action callbacks ----
+    void callClearqi(engine::Node* node);
+    void callClear(engine::Node* node);
+    void callCleardaoju(engine::Node* node);
+    void callclearChangjing(engine::Node* node);
+    void feijidiaoluo(engine::Node* node);
+    void callClearQi(engine::Node* node);
+    void callClearGantan(engine::Node* node);
+    void callClearTiao(engine::Node* node);
+    // End of every tutorial panel move.
+    void callbackjiaoxue(engine::Node* node);
+    // ---- end End-of-action callbacks ----
+
+    // ---- Input ----
+    // The Back key: a pause with overlay, only while the pause menu is enabled.
+    void keyBackClicked() override;
+    // ---- end Input ----
+
+    // ---- Hooks ----
+    // Called and empty for good.
+    void initPlatforms() {}
+    void initDrops(int) {}
+    void initMoney() {}
+    void initDaoju() {}
+    void showWall() {}
+    void updateDrops() {}
+    void moneyIsFlay() {}
+    // Filled by the parts of the race not built yet: the per-frame update,
+    // the bank scenery, the controls and the pause.
+    void step(float dt) {}
+    void updateCrow() {}
+    void initCrow() {}
+    void callbackPause(engine::Node* sender) {}
+    void pauseByBackKey() {}
+    void callbackleft(engine::Node* sender) {}
+    void callbackright(engine::Node* sender) {}
+    void callbackjineng0(engine::Node* sender) {}
+    void callbackSkill(engine::Node* sender) {}
+    // ---- end Hooks ----
 
     // ---- Progress (saved in good_rms) ----
     static int maxScore;
@@ -50,4 +274,31 @@ public:
     static int isxianshiChenjiu[19];
     static int teacheIsOver;
     // ---- end Progress ----
+
+protected:
+    GameScene() = default;
+
+private:
+    void resetRaceState();
+    void makeBoat();
+    void makeHud();
+    void makeLabels();
+    void makeButtons();
+    void makePopups();
+    void makeBoatEffects();
+    void startCountdown();
+    void spendPreRaceItems();
+    void layOutItemTips();
+    void makeLateSprites();
+    void makeTutorialPanel();
+    // One countdown step: show the picture, scale in, hold, scale out, next.
+    void runCountdownStep(const char* picture, float wait, float in, float hold, float out,
+                          void (GameScene::*next)(engine::Node*));
+    void copyScoreIntoSpawnScores();
+    void raceStartEnd();
+    void resumeEnd();
+    void openFirstTutorialPrompt();
+
+    Hero* boat_ = nullptr;           // this race's boat (bird0 while this race runs)
+    engine::Layer* hud_ = nullptr;   // this race's HUD layer (uiLayer while it runs)
 };

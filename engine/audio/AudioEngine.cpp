@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/RecordingAudioBackend.h"
+#include "assets/StandIns.h"
 #include "core/FileUtils.h"
 
 namespace engine {
@@ -39,7 +40,8 @@ RecordingAudioBackend* AudioEngine::recording() {
 
 std::string AudioEngine::resolve(const std::string& file) {
     std::string path = FileUtils::shared().find(file);
-    if (path.empty()) FileUtils::shared().reportMissing(file);
+    // A stand-in sound is declared, not generated: silent, but not missing.
+    if (path.empty() && !StandIns::declares(file)) FileUtils::shared().reportMissing(file);
     return path;
 }
 

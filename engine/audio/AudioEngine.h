@@ -18,6 +18,8 @@
 //   empty path: the recording back end records what the game asked for, the
 //   playing one skips it. The music state follows what the game asked, so a
 //   missing track still "plays" (silently) and can be paused and stopped.
+//   A sound the stand-in manifest declares is absent the same way but is
+//   not reported: stand-in sounds are never generated.
 // - Effect ids start at 1 and are made here, so every back end sees the
 //   same ids; playEffect returns 0 when the file is missing (nothing plays).
 //   stopEffect(0) does nothing; an id whose sound already ended is harmless.
