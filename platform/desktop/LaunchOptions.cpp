@@ -35,7 +35,7 @@ std::string usage() {
            "  --data-dir DIR          where the progress record is kept\n"
            "  --lang zh|en            the language\n"
            "  --sound on|off          what the host answers when asked whether sound is on\n"
-           "  --scene NAME            open a scene directly (demo)\n"
+           "  --scene NAME            open a scene directly (demo, race)\n"
            "  --help                  this text\n";
 }
 
@@ -98,8 +98,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, bool hasDisplay, 
             out.sound = v == "on";
         } else if (a == "--scene") {
             if (!value(v)) return ParseResult::Error;
-            if (v != "demo") {
-                error = "unknown scene '" + v + "' (known: demo)";
+            if (v != "demo" && v != "race") {
+                error = "unknown scene '" + v + "' (known: demo, race)";
                 return ParseResult::Error;
             }
             out.scene = v;

@@ -7,7 +7,8 @@
 //   runs kDefaultHeadlessFrames frames, so it always ends.
 // - --screenshot-every needs --screenshot; its files put "-NNNNNN" (the
 //   frame number, six digits) before the extension: shot.png -> shot-000120.png.
-// - --scene: "" is the app itself; "demo" the engine demo. Any other name is
+// - --scene: "" is the app itself; "demo" the engine demo; "race" the app
+//   started, then a race opened at once. Any other name is
 //   refused, so a typo does not silently start something else.
 // - An unknown option, a missing or malformed value is an error with a
 //   message; nothing is guessed.

@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "DemoScene.h"
+#include "MainScene.h"
 #include "base/Log.h"
 #include "core/Director.h"
 
@@ -21,6 +22,8 @@ StartedApp startApp(const LaunchOptions& options) {
         engine::logLine("app: the launch was refused");
         return started;
     }
+    // A race straight after the start, as the loading screen would open it.
+    if (options.scene == "race") engine::Director::shared().replaceScene(MainScene::scene());
     engine::Application* raw = app.get();
     started.hooks.onBackground = [raw] {
         engine::logLine("app: to the background");

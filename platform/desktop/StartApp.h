@@ -4,8 +4,8 @@
 //
 // Owns: nothing; the caller keeps the returned app alive for the run.
 // Depends on: AppShell, DemoScene, core/Director, LaunchOptions.
-// Decisions: a --scene run has no app object: the background and foreground
-// hooks then only log. A launch the app refuses is reported as nullptr.
+// Decisions: a --scene demo run has no app object: the background and
+// foreground hooks then only log. --scene race starts the app first. A launch the app refuses is reported as nullptr.
 #pragma once
 #include <memory>
 

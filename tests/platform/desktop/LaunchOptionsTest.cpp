@@ -31,6 +31,9 @@ TEST(LaunchOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(*o.language, engine::Language::English);
     EXPECT_FALSE(o.sound);
     EXPECT_EQ(o.scene, "demo");
+    LaunchOptions race;
+    ASSERT_EQ(parse({"--scene", "race"}, race, error), ParseResult::Run) << error;
+    EXPECT_EQ(race.scene, "race");
 }
 
 TEST(LaunchOptions, WithoutADisplayARunIsHeadlessAndEnds) {
@@ -49,7 +52,7 @@ TEST(LaunchOptions, WithoutADisplayARunIsHeadlessAndEnds) {
 TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},          {"--frames", "0"},       {"--frames", "12x"},     {"--frames", "-3"},
-        {"--lang", "fr"},      {"--sound", "loud"},     {"--scene", "race"},     {"--bogus"},
+        {"--lang", "fr"},      {"--sound", "loud"},     {"--scene", "racing"},   {"--bogus"},
         {"--screenshot-every", "10"},                    {"--screenshot", ""},    {"--frames", "99999999999"},
     };
     for (const auto& args : bad) {
