@@ -352,3 +352,15 @@ TEST_F(RaceSetUp, SecondRaceInTheSameProcessStartsFreshWithoutReloading) {
     // Nothing loaded or asked for again that could be missing.
     EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
 }
+
+TEST_F(RaceSetUp, StaticsPointingIntoARaceAreClearedWhenItsSceneIsGone) {
+    ASSERT_NE(startRace(), nullptr);
+    tick(5);
+    engine::Director::shared().replaceScene(engine::Scene::create());
+    tick(2);
+    EXPECT_EQ(GameScene::gameLayer, nullptr);
+    EXPECT_EQ(GameScene::bird0, nullptr);
+    EXPECT_EQ(GameScene::uiLayer, nullptr);
+    EXPECT_EQ(GameScene::MoneyLabel, nullptr);
+    EXPECT_EQ(GameScene::mingciLabel, nullptr);
+}
