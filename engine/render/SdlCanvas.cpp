@@ -25,6 +25,7 @@ namespace engine {
 namespace {
 
 constexpr float kStandInTextSize = 12;  // design points
+constexpr int kSmallestNamePixels = 7;
 constexpr size_t kTextCacheSoftLimit = 256;
 
 // ---- Fonts (shared) ---------------------------------------------------------------
@@ -106,7 +107,8 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 
 // Renders text white with the primary font, taking each character the
 // primary lacks from the fallback; lines at '\n', aligned within the block.
-SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fallback, HAlign align) {
+SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fallback, HAlign align, SDL_Color color,
+                        const SDL_Color* background) {
     struct Run {
         TTF_Font* font;
         std::string text;
@@ -136,14 +138,13 @@ SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fa
         if (runs.empty() || runs.back().font != font) runs.push_back(Run{font, {}});
         runs.back().text.append(utf8, start, i - start);
     }
-    const SDL_Color white{255, 255, 255, 255};
     int width = 0, height = 0;
     bool ok = true;
     for (Line& line : lines) {
         line.ascent = TTF_FontAscent(primary);
         int descent = -TTF_FontDescent(primary), skip = TTF_FontLineSkip(primary);
         for (Run& r : line.runs) {
-            r.surface = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white);
+            r.surface = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), color);
             if (!r.surface) {
                 ok = false;
                 continue;
@@ -159,14 +160,14 @@ SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fa
     }
     SDL_Surface* out = nullptr;
     if (ok && width > 0 && height > 0) out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out) SDL_FillRect(out, nullptr, 0);
+    if (out) SDL_FillRect(out, nullptr, background ? SDL_MapRGBA(out->format, background->r, background->g, background->b, 255) : 0);
     int top = 0;
     for (Line& line : lines) {
         int x = align == HAlign::Left ? 0 : align == HAlign::Center ? (width - line.width) / 2 : width - line.width;
         for (Run& r : line.runs) {
             if (!r.surface) continue;
             if (out) {
-                SDL_SetSurfaceBlendMode(r.surface, SDL_BLENDMODE_NONE);
+                SDL_SetSurfaceBlendMode(r.surface, background ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                 SDL_Rect at{x, top + line.ascent - TTF_FontAscent(r.font), r.surface->w, r.surface->h};
                 SDL_BlitSurface(r.surface, nullptr, out, &at);
             }
@@ -227,8 +228,11 @@ void SdlCanvas::clearCaches() {
     texts_.clear();
 }
 
-void SdlCanvas::beginFrame(const Affine& designToScreen) {
+void SdlCanvas::beginFrame(const Affine& designToScreen, Color4 clear) {
     designToScreen_ = designToScreen;
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    clear_ = clear;
+    clearPending_ = true;
     textScale_ = std::fabs(designToScreen.d) > 0 ? std::fabs(designToScreen.d) : 1;
     ++frame_;
     trimTexts();
@@ -237,7 +241,18 @@ void SdlCanvas::beginFrame(const Affine& designToScreen) {
     blend_ = -1;
 }
 
+void SdlCanvas::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // SDL_RenderClear ignores the clip rectangle.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    blend_ = 0;
+}
+
 void SdlCanvas::endFrame() {
+    clearIfPending();
     for (auto& [name, surface] : decoded_) SDL_FreeSurface(surface);
     decoded_.clear();
     if (!clips_.empty()) {
@@ -357,9 +372,14 @@ const SdlCanvas::Picture* SdlCanvas::uprightPiece(const std::string& file, const
 // ---- Texts ----------------------------------------------------------------------------
 
 const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::string& font, int pixelSize,
-                                       HAlign align) {
+                                       HAlign align, Color4 rgb, Color4 background) {
     if (utf8.empty()) return nullptr;
-    TextKey key{font, pixelSize, static_cast<int>(align), utf8};
+    bool opaque = background.a == 255;
+    uint64_t packed = (uint64_t(rgb.r) << 16) | (uint64_t(rgb.g) << 8) | rgb.b;
+    if (opaque)
+        packed |= (uint64_t(1) << 48) | (uint64_t(background.r) << 40) | (uint64_t(background.g) << 32) |
+                  (uint64_t(background.b) << 24);
+    TextKey key{font, pixelSize, static_cast<int>(align), packed, utf8};
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
@@ -372,7 +392,9 @@ const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::strin
     if (!primary) return nullptr;  // not cached: boxes are drawn, and a font set later is picked up
     Text& t = texts_[key];
     t.lastUsed = frame_;
-    SDL_Surface* surface = renderText(utf8, primary, fallback == primary ? nullptr : fallback, align);
+    SDL_Color bg{background.r, background.g, background.b, 255};
+    SDL_Surface* surface = renderText(utf8, primary, fallback == primary ? nullptr : fallback, align,
+                                      SDL_Color{rgb.r, rgb.g, rgb.b, 255}, opaque ? &bg : nullptr);
     if (!surface) {
         // Text the fonts cannot lay out: nothing is drawn, logged once (it stays cached as empty).
         logLine("render: cannot render text \"%s\" (%s)", utf8.c_str(), TTF_GetError());
@@ -383,7 +405,7 @@ const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::strin
     t.height = surface->h;
     SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return &t;
 }
 
@@ -480,15 +502,21 @@ void SdlCanvas::outline(const Rect& quad, const Affine& world, Color4 color) {
 
 void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
     if (color.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
-    setBlend(color.a < 255);
     if (axisAligned(world)) {
         SDL_FPoint p0 = toPixel(world, quad.minX(), quad.maxY());
         SDL_FPoint p1 = toPixel(world, quad.maxX(), quad.minY());
         SDL_FRect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        bool coversAll = color.a == 255 && clips_.empty() && r.x <= 0 && r.y <= 0 && r.x + r.w >= outputW_ &&
+                         r.y + r.h >= outputH_;
+        if (coversAll) clearPending_ = false;  // this fill is the clear
+        clearIfPending();
+        setBlend(color.a < 255);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
+    clearIfPending();
+    setBlend(color.a < 255);
     SDL_Color c = sdlColor(color);
     SDL_Vertex v[4] = {
         {toPixel(world, quad.minX(), quad.maxY()), c, {0, 0}},
@@ -503,6 +531,7 @@ void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
 void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint, bool flipX,
                           bool flipY) {
     if (tint.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
+    clearIfPending();
     const Picture& p = picture(image.file);
     if (!p.texture) {
         drawStandIn(image, quad, world, tint);
@@ -526,21 +555,35 @@ void SdlCanvas::drawStandIn(const ImagePiece& image, const Rect& quad, const Aff
     fillRect(quad, world, fill);
     outline(quad, world, edge);
     if (name.empty()) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(kStandInTextSize * textScale_)));
-    const Text* t = text(name, "", pixelSize, HAlign::Center);
+    // Upright, unscaled, on the box's centre: see the header.
+    float across = quad.size.width * std::sqrt(world.a * world.a + world.b * world.b) - 4;
+    int pixelSize = static_cast<int>(std::lround(kStandInTextSize * textScale_));
+    const Text* t = text(name, "", pixelSize, HAlign::Center, Color4{edge.r, edge.g, edge.b, 255});
+    if (t && t->width > across) {
+        pixelSize = static_cast<int>(pixelSize * across / t->width);
+        t = pixelSize >= kSmallestNamePixels ? text(name, "", pixelSize, HAlign::Center, Color4{edge.r, edge.g, edge.b, 255})
+                                             : nullptr;
+    }
     if (!t) return;
-    float w = t->width / textScale_, h = t->height / textScale_;
-    float fit = std::min(1.0f, (quad.size.width - 4) / w);
-    if (fit * h < 5) return;  // too small to read; the colour still tells them apart
-    w *= fit;
-    h *= fit;
-    Rect box(quad.midX() - w / 2, quad.midY() - h / 2, w, h);
-    texturedQuad(t->texture, t->width, t->height, Rect(), false, box, world, edge, false, false);
+    SDL_FPoint centre = toPixel(world, quad.midX(), quad.midY());
+    SDL_FRect dst{std::round(centre.x - t->width / 2.0f), std::round(centre.y - t->height / 2.0f),
+                  static_cast<float>(t->width), static_cast<float>(t->height)};
+    // On an opaque upright box that holds it, the name is a plain copy of
+    // text on the box's colour.
+    float tall = quad.size.height * std::fabs(world.d);
+    if (axisAligned(world) && fill.a == 255 && t->height <= tall - 2) {
+        if (const Text* solid = text(name, "", pixelSize, HAlign::Center, Color4{edge.r, edge.g, edge.b, 255}, fill))
+            t = solid;
+    }
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture, edge.a);
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
 
 void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<TexVertex>& triangles,
                                    const Affine& world, Color4 tint) {
     if (tint.a == 0 || clippedOut() || triangles.size() < 3) return;
+    clearIfPending();
     size_t count = triangles.size() - triangles.size() % 3;
     const Picture* p = &picture(image.file);
     Rect src = image.source;
@@ -582,8 +625,9 @@ void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<Te
 void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
                          Color4 color) {
     if (utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
+    clearIfPending();
     int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
-    const Text* t = text(utf8, style.font, pixelSize, style.hAlign);
+    const Text* t = text(utf8, style.font, pixelSize, style.hAlign, color);
     if (!t) {
         drawTextBoxes(utf8, style, box, world, color);
         return;
@@ -591,7 +635,8 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     float w = t->width / textScale_, h = t->height / textScale_;
     float x = style.hAlign == HAlign::Left ? box.minX() : style.hAlign == HAlign::Center ? box.midX() - w / 2 : box.maxX() - w;
     float top = style.vAlign == VAlign::Top ? box.maxY() : style.vAlign == VAlign::Center ? box.midY() + h / 2 : box.minY() + h;
-    texturedQuad(t->texture, t->width, t->height, Rect(), false, Rect(x, top - h, w, h), world, color, false, false);
+    texturedQuad(t->texture, t->width, t->height, Rect(), false, Rect(x, top - h, w, h), world,
+                 Color4{255, 255, 255, color.a}, false, false);
 }
 
 void SdlCanvas::drawTextBoxes(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,

@@ -22,12 +22,17 @@
 //   lose the quarter turn, and upright pieces can take the fast path.
 // - A picture that is not there is drawn as a stand-in: a box of the quad in
 //   a colour made from the piece's name (FNV-1a, stable across runs and
-//   machines), a darker outline and the name in small text. The sprite frame
+//   machines), a darker outline and the name in small text. The name is a
+//   label for people, so it stays upright and unscaled (12 points, smaller
+//   whole pixel sizes when the box is narrow, none below 7 pixels) on the
+//   box's centre, whatever the box's turn or mirror. The sprite frame
 //   cache has already reported the missing name; the canvas does not report
 //   it again. A file that exists but does not decode is logged once.
-// - Text is rendered white with SDL2_ttf at the output's pixel scale and
-//   coloured by vertex colour; its size in design points is its pixel size
-//   over that scale, so a label looks the same in any window size. Lines
+// - Text is rendered with SDL2_ttf in its colour at the output's pixel scale
+//   (a colour-modulated copy is several times slower in software than a
+//   plain one); only the alpha is applied when drawing. Its size in design
+//   points is its pixel size over that scale, so a label looks the same in
+//   any window size. Lines
 //   split at '\n' and align within the block as the horizontal alignment says.
 // - An empty style.font means the default font (BOATRACE_FONT_PATH, the CJK
 //   one). A named font is looked up as an asset; one that is not there falls
@@ -35,6 +40,9 @@
 //   font has no Latin letters) come from a fallback font
 //   (BOATRACE_FALLBACK_FONT_PATH, DejaVu Sans), run by run on one baseline.
 //   With neither font, text is drawn as one outlined box per character.
+// - The frame's clear is put off until something is drawn, and skipped when
+//   that is an opaque fill of the whole output (a screen's background layer):
+//   in software that is one full-screen write less a frame.
 // - Text textures are cached; the cache is trimmed at the start of a frame to
 //   the texts drawn in the last frames once it holds too many, so a changing
 //   score does not grow it without end.
@@ -62,7 +70,9 @@ public:
 
     // Called by the renderer around each frame. designToScreen maps design
     // points to output pixels; it is also what clip rectangles go through.
-    void beginFrame(const Affine& designToScreen);
+    // The output is cleared to `clear` before the first drawing of the frame,
+    // unless that drawing is an opaque fill of the whole output.
+    void beginFrame(const Affine& designToScreen, Color4 clear);
     void endFrame();
 
     void drawImage(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint, bool flipX,
@@ -102,14 +112,20 @@ private:
         int width = 0, height = 0;  // pixels
         uint64_t lastUsed = 0;
     };
-    using TextKey = std::tuple<std::string, int, int, std::string>;  // font, pixel size, align, text
+    // font, size, align, colours (text rgb, and a background rgb when opaque), text
+    using TextKey = std::tuple<std::string, int, int, uint64_t, std::string>;
 
     const Picture& picture(const std::string& file);
     // An upright copy of a piece stored turned in its atlas; nullptr when
     // the picture is not there.
     const Picture* uprightPiece(const std::string& file, const Rect& source);
     // nullptr when there is no font or nothing to show.
-    const Text* text(const std::string& utf8, const std::string& font, int pixelSize, HAlign align);
+    // `background` with alpha 255 gives an opaque text on that colour (a
+    // plain copy, no blending); otherwise the text is transparent around it.
+    const Text* text(const std::string& utf8, const std::string& font, int pixelSize, HAlign align, Color4 rgb,
+                     Color4 background = Color4{0, 0, 0, 0});
+    // Clears now if the frame's clear is still pending.
+    void clearIfPending();
     void trimTexts();
 
     void drawStandIn(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint);
@@ -138,6 +154,9 @@ private:
     std::map<TextKey, Text> texts_;
     std::vector<PixelClip> clips_;
     uint64_t frame_ = 0;
+    int outputW_ = 0, outputH_ = 0;
+    bool clearPending_ = false;
+    Color4 clear_;
     int blend_ = -1;  // -1 unknown, 0 none, 1 blend
 };
 

@@ -92,12 +92,8 @@ Affine SdlRenderer::designToScreen() const {
 
 void SdlRenderer::drawFrame(Node* root) {
     if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);  // high-DPI or resized
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
     Affine toScreen = designToScreen();
-    canvas_->beginFrame(toScreen);
+    canvas_->beginFrame(toScreen, clear_);  // clears before the first drawing
     if (root) root->visit(*canvas_, toScreen);
     canvas_->endFrame();
 }

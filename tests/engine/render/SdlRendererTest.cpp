@@ -148,6 +148,35 @@ TEST_F(RenderTest, HalfTransparentLayerBlendsOverWhatIsBelow) {
     EXPECT_TRUE(colorNear(captureScreen().atDesign(270, 480), Color4{255, 127, 127, 255}, 4));
 }
 
+TEST_F(RenderTest, TheClearColourShowsWhereverNothingOpaqueCoversTheScreen) {
+    // The clear is skipped only for an opaque fill of the whole output.
+    const Color4 clear{0, 0, 255, 255};
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        Color4 atCorner;
+    };
+    const Case cases[] = {
+        {"nothing drawn", [] {}, clear},
+        {"half a screen", [&] { scene->addChild(LayerColor::create(kRed, 270, 960)); }, clear},
+        {"see-through layer", [&] { scene->addChild(LayerColor::create(Color4{255, 0, 0, 128})); }, Color4{128, 0, 127, 255}},
+        {"full layer inside a clip",
+         [&] {
+             Node* clip = ClipProbe::create(Rect(0, 0, 100, 100));
+             scene->addChild(clip);
+             clip->addChild(LayerColor::create(kRed));
+         },
+         clear},
+        {"full opaque layer", [&] { scene->addChild(LayerColor::create(kGreen)); }, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        c.build();
+        EXPECT_TRUE(colorNear(captureScreen(clear).at(530, 10), c.atCorner, 4));
+    }
+}
+
 TEST_F(RenderTest, StandInBoxSitsWhereTheDesignPointSaysWithYUp) {
     SpriteFrame* f = SpriteFrame::create("boat.png", "not-there.png", Rect(0, 0, 96, 96), false, {}, Size(96, 96));
     Sprite* s = Sprite::createWithSpriteFrame(f);
