@@ -50,10 +50,20 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
+Rect Sprite::drawnQuad() const {
+    // A trimmed frame covers only its part of the untrimmed size, placed by
+    // its offset; a rectangle set by hand covers the whole content.
+    if (!frame_ || !(textureRect_ == frame_->rect())) return Rect(0, 0, size_.width, size_.height);
+    Size piece = frame_->rect().size;
+    Vec2 origin((size_.width - piece.width) / 2 + frame_->offset().x,
+                (size_.height - piece.height) / 2 + frame_->offset().y);
+    return Rect(origin.x, origin.y, piece.width, piece.height);
+}
+
 void Sprite::draw(Canvas& canvas, const Affine& world) {
     if (!frame_ || size_.width <= 0 || size_.height <= 0) return;
     ImagePiece piece{frame_->textureFile(), textureRect_, frame_->rotated(), frame_->name()};
-    canvas.drawImage(piece, Rect(0, 0, size_.width, size_.height), world,
+    canvas.drawImage(piece, drawnQuad(), world,
                      Color4{color_.r, color_.g, color_.b, opacity_}, flipX_, flipY_);
 }
 

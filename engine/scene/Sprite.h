@@ -7,6 +7,8 @@
 //   is valid and draws nothing. The rectangle is in the picture's pixels.
 // - Flipping mirrors this sprite's own picture only, survives frame changes
 //   and does not touch the children.
+// - A trimmed frame draws its piece where it lay in the untrimmed picture
+//   (centre plus the frame's offset); the content size stays untrimmed.
 // - A frame name or picture that is missing gives an empty sprite (size 0,
 //   reported missing once by the cache), never a null sprite.
 #pragma once
@@ -40,6 +42,8 @@ public:
     void setFlipY(bool f) { flipY_ = f; }
 
     void draw(Canvas& canvas, const Affine& world) override;
+    // Where the picture lands in node space.
+    Rect drawnQuad() const;
 
 protected:
     Sprite();

@@ -5,6 +5,7 @@
 #include "scene/Layer.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
 
 using namespace engine;
 
@@ -96,4 +97,13 @@ TEST_F(NodeTest, ParentsKeepChildrenAliveAndReleaseThem) {
     EXPECT_EQ(child->referenceCount(), 1);
     parent->removeChild(child);
     parent->release();
+}
+
+TEST_F(NodeTest, TrimmedFrameDrawsWhereItLayInTheUntrimmedPicture) {
+    SpriteFrame* trimmed = SpriteFrame::create("t.png", "atlas.png", Rect(0, 0, 20, 10), false, Vec2(5, -2), Size(40, 30));
+    Sprite* s = Sprite::createWithSpriteFrame(trimmed);
+    EXPECT_EQ(s->getContentSize(), Size(40, 30));
+    EXPECT_EQ(s->drawnQuad(), Rect(15, 8, 20, 10));
+    s->setTextureRect(Rect(0, 0, 12, 10));
+    EXPECT_EQ(s->drawnQuad(), Rect(0, 0, 12, 10));
 }
