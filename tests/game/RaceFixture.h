@@ -34,12 +34,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("race-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine::FileUtils::shared().setWritablePath(dataDir.string());
+        dataDir = useTempDataDir("race");
         Shop::resetProgressToDefaults();
         engine::AudioEngine::shared().setBackend(nullptr);
         audio().clear();  // the volumes handed to the new back end
@@ -58,7 +53,6 @@ protected:
     void TearDown() override {
         MainScene::buildFaults = MainScene::BuildFaults();
         EngineFixture::TearDown();
-        std::filesystem::remove_all(dataDir);
     }
 
     // Builds the race scene and makes it the running one.

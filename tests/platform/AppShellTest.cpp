@@ -29,12 +29,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("appshell-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        engine::FileUtils::shared().setWritablePath(dataDir.string());
+        dataDir = useTempDataDir("appshell");
         Shop::resetProgressToDefaults();
         AudioEngine::shared().setBackend(nullptr);
         Director::shared().setLanguage(engine::Language::Chinese);
@@ -42,7 +37,6 @@ protected:
     }
     void TearDown() override {
         Activity::setCurrent(nullptr);
-        std::filesystem::remove_all(dataDir);
         EngineFixture::TearDown();
     }
     void launchWith(std::optional<bool> answer) {

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <unistd.h>
+
 #include "assets/StandIns.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
@@ -28,6 +30,7 @@ void EngineFixture::SetUp() {
 
 void EngineFixture::TearDown() {
     engine::Director::shared().reset();
+    if (!tempDataDir_.empty()) std::filesystem::remove_all(tempDataDir_);
     resetInput();
     engine::setLogSink(nullptr);
     engine::setLogEcho(true);
@@ -47,4 +50,14 @@ bool EngineFixture::logged(const std::string& fragment) const {
     for (const auto& l : logLines)
         if (l.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+std::filesystem::path EngineFixture::useTempDataDir(const std::string& prefix) {
+    tempDataDir_ = std::filesystem::temp_directory_path() /
+                   (prefix + "-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(tempDataDir_);
+    std::filesystem::create_directories(tempDataDir_);
+    engine::FileUtils::shared().setWritablePath(tempDataDir_.string());
+    return tempDataDir_;
 }

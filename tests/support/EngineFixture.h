@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ protected:
     // A new empty scene made the running one.
     engine::Scene* runEmptyScene();
     bool logged(const std::string& fragment) const;
+    // A fresh data directory for this test, made the app's writable path;
+    // removed at tear-down.
+    std::filesystem::path useTempDataDir(const std::string& prefix);
 
     std::vector<std::string> logLines;
+
+private:
+    std::filesystem::path tempDataDir_;
 };
