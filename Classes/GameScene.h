@@ -240,11 +240,48 @@ public:
     void initCrow() {}
     void callbackPause(engine::Node* sender) {}
     void pauseByBackKey() {}
-    void callbackleft(engine::Node* sender) {}
-    void callbackright(engine::Node* sender) {}
-    void callbackjineng0(engine::Node* sender) {}
-    void callbackSkill(engine::Node* sender) {}
     // ---- end Hooks ----
+
+    // ---- Controls ----
+    // Lane buttons, the left button's hit box, swipe-up jump, tilt, special
+    // move and item button. The left button answers exactly while the right
+    // button is enabled; touch points are taken in HUD (screen) space.
+    void callbackleft(engine::Node* sender);
+    void callbackright(engine::Node* sender);
+    void callbackjineng0(engine::Node* sender);
+    void callbackSkill(engine::Node* sender);
+    // End of a lane change to the right (0) and to the left (1).
+    void callClearAction0(engine::Node* node);
+    void callClearAction1(engine::Node* node);
+    // Off while the race is frozen (pause, death): the item button and the
+    // lane controls refuse; the countdown's resume end turns them back on.
+    void setControlsEnabled(bool enabled);
+    bool areControlsEnabled() const { return controlsEnabled_; }
+    // The left button's hit box in HUD space.
+    engine::Rect leftHitBox() const;
+    static constexpr double kTiltBand = 0.3;
+    static constexpr float kSwipeThreshold = 8;
+    static constexpr float kLaneShiftSeconds = 0.1f;
+    double tiltSample = 0;  // the last accelerometer x stored
+    double tiltMark = 0;    // the accepted tilt the next sample is compared with
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+    void didAccelerate(const engine::Acceleration& a) override;
+
+    // Tutorial branches, built with the tutorial: the gates answer whether
+    // the press goes ahead (they refuse until then).
+    bool teachRightGate() { return false; }
+    bool teachLeftGate() { return false; }
+    bool teachSwipeGate() { return false; }
+    bool teachSkillGate() { return false; }
+    void teachItemPress() {}
+    void teachTap() {}
+    void teachLaneChangeEnded() {}
+    void teachJumpStarted() {}
+    // ---- end Controls ----
 
     // ---- Progress (saved in good_rms) ----
     static int maxScore;
@@ -298,6 +335,15 @@ private:
     void raceStartEnd();
     void resumeEnd();
     void openFirstTutorialPrompt();
+
+    // ---- Controls ----
+    void laneChangeRight();
+    void laneChangeLeft();
+    void tryJump(engine::Vec2 release);
+    engine::Vec2 hudPoint(const engine::Touch* touch) const;
+    bool leftButtonEnabled() const;
+    bool controlsEnabled_ = true;
+    // ---- end Controls ----
 
     Hero* boat_ = nullptr;           // this race's boat (bird0 while this race runs)
     engine::Layer* hud_ = nullptr;   // this race's HUD layer (uiLayer while it runs)
