@@ -23,6 +23,8 @@ float layerX(int lane) { return 50.0f - 25.0f * static_cast<float>(lane); }
 
 }  // namespace
 
+namespace {
+
 class RaceControls : public RaceFixture {
 protected:
     GameScene* race = nullptr;
@@ -60,6 +62,8 @@ protected:
         harness::touchUp(to);
     }
 };
+
+}  // namespace
 
 // ---- Lane changes ----
 
@@ -110,11 +114,15 @@ TEST_F(RaceControls, ALaneChangeRefusesTheNextPressUntilItEnds) {
     expectLane(3);
 }
 
+namespace {
+
 struct HitBoxCase {
     const char* name;
     engine::Vec2 point;
     bool moves;
 };
+
+}  // namespace
 
 TEST_F(RaceControls, LeftHitBoxIsTheSquareOf151FromSevenUp) {
     const HitBoxCase cases[] = {
@@ -182,33 +190,36 @@ TEST_F(RaceControls, NoLaneChangeBeforeTheCountdownEnds) {
 
 // ---- Jump ----
 
+namespace {
+
 struct SwipeCase {
     const char* name;
     engine::Vec2 from, to;
     bool jumps;
 };
 
-TEST_F(RaceControls, ASwipeUpOfMoreThanEightPointsJumps) {
-    const SwipeCase cases[] = {
-        {"exactly 8 up", {270, 500}, {270, 508}, false},
-        {"8.1 up", {270, 500}, {270, 508.1f}, true},
-        {"down", {270, 500}, {270, 400}, false},
-        {"sideways far, 9 up", {100, 500}, {400, 509}, true},
-        {"a tap", {270, 500}, {270, 500}, false},
-    };
-    for (const SwipeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        runToStart();
-        swipe(c.from, c.to);
-        EXPECT_EQ(boat->isJump, c.jumps);
-        EXPECT_EQ(race->jumpSprite->isVisible(), c.jumps);
-        EXPECT_EQ(race->jumpSplash->isVisible(), c.jumps);
-        EXPECT_EQ(boat->isVisible(), !c.jumps);
-        EXPECT_EQ(boat->lane, 2);
-        TearDown();
-        SetUp();
-    }
+class RaceSwipe : public RaceControls, public ::testing::WithParamInterface<SwipeCase> {};
+
+}  // namespace
+
+TEST_P(RaceSwipe, JumpsOnlyWhenMoreThanEightPointsUp) {
+    const SwipeCase& c = GetParam();
+    runToStart();
+    swipe(c.from, c.to);
+    EXPECT_EQ(boat->isJump, c.jumps);
+    EXPECT_EQ(race->jumpSprite->isVisible(), c.jumps);
+    EXPECT_EQ(race->jumpSplash->isVisible(), c.jumps);
+    EXPECT_EQ(boat->isVisible(), !c.jumps);
+    EXPECT_EQ(boat->lane, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaceSwipe,
+                         ::testing::Values(SwipeCase{"Exactly8Up", {270, 500}, {270, 508}, false},
+                                           SwipeCase{"A8Point1Up", {270, 500}, {270, 508.1f}, true},
+                                           SwipeCase{"Down", {270, 500}, {270, 400}, false},
+                                           SwipeCase{"FarSidewaysAnd9Up", {100, 500}, {400, 509}, true},
+                                           SwipeCase{"ATap", {270, 500}, {270, 500}, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RaceControls, AJumpLastsExactlyItsAnimationAndASwipeDuringItDoesNothing) {
     runToStart();
@@ -240,6 +251,8 @@ TEST_F(RaceControls, AJumpLastsExactlyItsAnimationAndASwipeDuringItDoesNothing) 
 
 // ---- Tilt ----
 
+namespace {
+
 struct TiltCase {
     const char* name;
     std::vector<double> samples;  // one a frame, each after the last change ended
@@ -247,30 +260,32 @@ struct TiltCase {
     double mark;
 };
 
-TEST_F(RaceControls, TiltFollowsItsMarks) {
-    const TiltCase cases[] = {
-        {"middle band moves nothing", {0.2, -0.25}, 2, -0.25},
-        {"past the band moves", {0.5}, 3, 0.5},
-        {"left past the band moves left", {-0.5}, 1, -0.5},
-        {"eased back stops without moving back", {0.6, 0.4}, 3, 0.6},
-        {"growing keeps moving", {0.4, 0.5}, 4, 0.5},
-        {"re-armed by the middle band", {0.6, 0.4, 0.1, 0.4}, 4, 0.4},
-        {"at the edge the mark still follows", {0.5, 0.6, 0.7}, 4, 0.7},
-    };
-    for (const TiltCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        runToStart();
-        for (double x : c.samples) {
-            harness::tilt(x, 0);
-            settle();
-        }
-        EXPECT_EQ(boat->lane, c.lane);
-        EXPECT_EQ(race->tiltMark, c.mark);
-        EXPECT_EQ(race->tiltSample, c.samples.back());
-        TearDown();
-        SetUp();
+class RaceTilt : public RaceControls, public ::testing::WithParamInterface<TiltCase> {};
+
+}  // namespace
+
+TEST_P(RaceTilt, FollowsItsMarks) {
+    const TiltCase& c = GetParam();
+    runToStart();
+    for (double x : c.samples) {
+        harness::tilt(x, 0);
+        settle();
     }
+    EXPECT_EQ(boat->lane, c.lane);
+    EXPECT_EQ(race->tiltMark, c.mark);
+    EXPECT_EQ(race->tiltSample, c.samples.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaceTilt,
+    ::testing::Values(TiltCase{"MiddleBandMovesNothing", {0.2, -0.25}, 2, -0.25},
+                      TiltCase{"PastTheBandMovesRight", {0.5}, 3, 0.5},
+                      TiltCase{"PastTheBandLeftMovesLeft", {-0.5}, 1, -0.5},
+                      TiltCase{"EasedBackStopsWithoutMovingBack", {0.6, 0.4}, 3, 0.6},
+                      TiltCase{"GrowingKeepsMoving", {0.4, 0.5}, 4, 0.5},
+                      TiltCase{"ReArmedByTheMiddleBand", {0.6, 0.4, 0.1, 0.4}, 4, 0.4},
+                      TiltCase{"AtTheEdgeTheMarkStillFollows", {0.5, 0.6, 0.7}, 4, 0.7}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RaceControls, AHeldTiltMovesOneLaneAfterEachChangeUpToTheEdge) {
     runToStart();
@@ -318,6 +333,8 @@ TEST_F(RaceControls, ASampleDuringALaneChangeIsLostAndTheMarkFallsBackToTheSampl
 
 // ---- Special move ----
 
+namespace {
+
 struct SkillCase {
     const char* name;
     int boatType;
@@ -325,43 +342,43 @@ struct SkillCase {
     unsigned char sound;
 };
 
-TEST_F(RaceControls, SpecialMoveFiresOnlyWithAFullBar) {
-    const SkillCase cases[] = {
-        {"boat 0, full bar", 0, true, 1},
-        {"boat 5 raises both guns", 5, true, 1},
-        {"sound off", 0, true, 0},
-        {"bar not full", 0, false, 1},
-    };
-    for (const SkillCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        HeroType::heroType = c.boatType;
-        runToStart();
-        iTools::isSound0 = c.sound;
-        // The guns are the volley's; stand-ins at rest here.
-        boat->gun0 = engine::Sprite::create();
-        boat->gun1 = engine::Sprite::create();
-        boat->gun0->setOpacity(0);
-        boat->gun1->setOpacity(0);
-        const float bar = c.ready ? 100.0f : 50.0f;
-        race->powerLineRight->setPercentage(bar);
-        boat->isSkillReady = c.ready;
-        audio().clear();
-        race->skillButton->activate();
-        EXPECT_EQ(boat->isFire, c.ready);
-        EXPECT_EQ(boat->isSkillOn, c.ready ? 1 : 0);
-        EXPECT_FALSE(boat->isSkillReady);
-        EXPECT_EQ(boat->fireTime, c.ready ? GameScene::FireTime : 0);
-        EXPECT_EQ(race->powerLineRight->getPercentage(), c.ready ? 0 : bar);
-        EXPECT_EQ(boat->gun0->getOpacity(), c.ready ? 225 : 0);
-        EXPECT_EQ(boat->gun1->getOpacity(), c.ready && c.boatType == 5 ? 225 : 0);
-        const std::vector<std::string> played = audio().effectsPlayed();
-        EXPECT_EQ(played, c.ready && c.sound ? std::vector<std::string>{"Sound/skill.ogg"}
-                                             : std::vector<std::string>{});
-        EXPECT_TRUE(race->skillButton->isEnabled());
-        TearDown();
-        SetUp();
-    }
+class RaceSkill : public RaceControls, public ::testing::WithParamInterface<SkillCase> {};
+
+}  // namespace
+
+TEST_P(RaceSkill, FiresOnlyWithAFullBar) {
+    const SkillCase& c = GetParam();
+    HeroType::heroType = c.boatType;
+    runToStart();
+    iTools::isSound0 = c.sound;
+    // The guns belong to the volley; stand-ins at rest here.
+    boat->gun0 = engine::Sprite::create();
+    boat->gun1 = engine::Sprite::create();
+    boat->gun0->setOpacity(0);
+    boat->gun1->setOpacity(0);
+    const float bar = c.ready ? 100.0f : 50.0f;
+    race->powerLineRight->setPercentage(bar);
+    boat->isSkillReady = c.ready;
+    audio().clear();
+    race->skillButton->activate();
+    EXPECT_EQ(boat->isFire, c.ready);
+    EXPECT_EQ(boat->isSkillOn, c.ready ? 1 : 0);
+    EXPECT_FALSE(boat->isSkillReady);
+    EXPECT_EQ(boat->fireTime, c.ready ? GameScene::FireTime : 0);
+    EXPECT_EQ(race->powerLineRight->getPercentage(), c.ready ? 0 : bar);
+    EXPECT_EQ(boat->gun0->getOpacity(), c.ready ? 225 : 0);
+    EXPECT_EQ(boat->gun1->getOpacity(), c.ready && c.boatType == 5 ? 225 : 0);
+    EXPECT_EQ(audio().effectsPlayed(),
+              c.ready && c.sound ? std::vector<std::string>{"Sound/skill.ogg"} : std::vector<std::string>{});
+    EXPECT_TRUE(race->skillButton->isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaceSkill,
+                         ::testing::Values(SkillCase{"Boat0FullBar", 0, true, 1},
+                                           SkillCase{"Boat5RaisesBothGuns", 5, true, 1},
+                                           SkillCase{"SoundOff", 0, true, 0},
+                                           SkillCase{"BarNotFull", 0, false, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RaceControls, SpecialMoveButtonIsWiredToTheMove) {
     runToStart();
@@ -373,50 +390,55 @@ TEST_F(RaceControls, SpecialMoveButtonIsWiredToTheMove) {
 
 // ---- Item button ----
 
+namespace {
+
 struct ItemCase {
     const char* name;
     void (*prepare)(GameScene*, Hero*);
     bool spends;
 };
 
-TEST_F(RaceControls, ItemButtonChecksInOrderAndRequestsABoostWithAShieldWithoutASave) {
-    const ItemCase cases[] = {
-        {"a held item is spent", [](GameScene*, Hero*) {}, true},
-        {"a full boost showing", [](GameScene* r, Hero*) { r->boostTrail->setOpacity(255); }, false},
-        {"jump-card mode", [](GameScene* r, Hero*) { r->isJumpCard = true; }, false},
-        {"the boat boosts",
-         [](GameScene*, Hero* b) {
-             b->isBoost = 1;
-             b->boostTime = 5000;
-         },
-         false},
-    };
-    for (const ItemCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameScene::daoju4Count = 2;
-        runToStart();
-        c.prepare(race, boat);
-        const std::vector<int32_t> saved = recordOnDisk();
-        ASSERT_FALSE(saved.empty());
-        const int boostTime = boat->boostTime;
-        ASSERT_TRUE(harness::pressMenuItem(race->itemButton));
-        EXPECT_EQ(GameScene::daoju4Count, c.spends ? 1 : 2);
-        EXPECT_EQ(boat->boostStart, c.spends);
-        EXPECT_EQ(boat->shieldStart, c.spends);
-        if (c.spends) {
-            EXPECT_EQ(boat->boostTime, 520);
-            EXPECT_FALSE(boat->isSmallBoost);
-            EXPECT_EQ(boat->shieldTime, 505);
-            EXPECT_EQ(race->itemCountLabel->getString(), "1");
-        } else {
-            EXPECT_LE(boat->boostTime, boostTime);
-            EXPECT_EQ(race->itemCountLabel->getString(), "2");
-        }
-        EXPECT_EQ(recordOnDisk(), saved);
-        TearDown();
-        SetUp();
+class RaceItemButton : public RaceControls, public ::testing::WithParamInterface<ItemCase> {};
+
+}  // namespace
+
+TEST_P(RaceItemButton, ChecksInOrderAndRequestsABoostWithAShieldWithoutASave) {
+    const ItemCase& c = GetParam();
+    GameScene::daoju4Count = 2;
+    runToStart();
+    c.prepare(race, boat);
+    const std::vector<int32_t> saved = recordOnDisk();
+    ASSERT_FALSE(saved.empty());
+    const int boostTime = boat->boostTime;
+    ASSERT_TRUE(harness::pressMenuItem(race->itemButton));
+    EXPECT_EQ(GameScene::daoju4Count, c.spends ? 1 : 2);
+    EXPECT_EQ(boat->boostStart, c.spends);
+    EXPECT_EQ(boat->shieldStart, c.spends);
+    if (c.spends) {
+        EXPECT_EQ(boat->boostTime, 520);
+        EXPECT_FALSE(boat->isSmallBoost);
+        EXPECT_EQ(boat->shieldTime, 505);
+        EXPECT_EQ(race->itemCountLabel->getString(), "1");
+    } else {
+        EXPECT_LE(boat->boostTime, boostTime);  // only counted down by a running boost
+        EXPECT_EQ(race->itemCountLabel->getString(), "2");
     }
+    EXPECT_EQ(recordOnDisk(), saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaceItemButton,
+    ::testing::Values(ItemCase{"AHeldItemIsSpent", [](GameScene*, Hero* b) { b->isSmallBoost = true; }, true},
+                      ItemCase{"AFullBoostShowing", [](GameScene* r, Hero*) { r->boostTrail->setOpacity(255); },
+                               false},
+                      ItemCase{"JumpCardMode", [](GameScene* r, Hero*) { r->isJumpCard = true; }, false},
+                      ItemCase{"TheBoatBoosts",
+                               [](GameScene*, Hero* b) {
+                                   b->isBoost = 1;
+                                   b->boostTime = 5000;
+                               },
+                               false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RaceControls, ItemButtonSpendsNothingBeforeTheStartOrWithNoItem) {
     GameScene::daoju4Count = 1;
