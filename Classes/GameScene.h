@@ -283,6 +283,15 @@ public:
     void teachJumpStarted() {}
     // ---- end Controls ----
 
+    // ---- Boat effects ----
+    // Tutorial steps at the ends of the boat's timers (Hero::updateEffect
+    // calls them only while the tutorial runs; they check its step). Built
+    // with the tutorial.
+    void teachShieldEnded() {}
+    void teachBoostEnded() {}
+    void teachVolleyEnded() {}
+    // ---- end Boat effects ----
+
     // ---- Progress (saved in good_rms) ----
     static int maxScore;
     static int moneys;

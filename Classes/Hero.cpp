@@ -4,6 +4,8 @@
 
 #include "GameScene.h"
 #include "HeroType.h"
+#include "Platform.h"
+#include "Qizi.h"
 #include "action/Actions.h"
 #include "action/Animate.h"
 #include "assets/AnimationSetLoader.h"
@@ -38,6 +40,10 @@ int boundedLevel(int level, int boat, const char* what) {
 Hero* Hero::HeroWithSpriteFrameName(const char* frameName) { return makeWithFrameName<Hero>(frameName, "Hero"); }
 
 Hero* Hero::HeroWithSpriteFrame(engine::SpriteFrame* frame) { return makeWithFrame<Hero>(frame, "Hero"); }
+
+Hero::~Hero() {
+    if (hurtFlash) hurtFlash->stopAllActions();
+}
 
 Hero::Hero() {
     const int selected = HeroType::heroType;
@@ -132,4 +138,184 @@ void Hero::offerRevive() {
     if (!race) return;  // a boat outside a race layer has no revive to offer
     if (race->reviveCount > 2) race->reviveCount = 2;
     // The race layer's revive offer (gamefuhuo) is called here once it exists.
+}
+
+// ---- Effects ----
+GameScene* Hero::raceLayer() const { return dynamic_cast<GameScene*>(getParent()); }
+
+void Hero::updateEffect(float) {
+    GameScene* race = raceLayer();
+    stepBlink();
+    // A dying boat's race is frozen, and a frozen race stops its timers: no
+    // request starts, nothing runs out and no volley sounds under the revive
+    // offer; a revive lets them go on where they stopped.
+    if (!isDying) stepStarts(race);
+    stepBars(race);
+    stepHurtFlash();
+    if (!isDying) stepTimers(race);
+}
+
+void Hero::stepBlink() {
+    if (!isHitFlash) return;
+    if (hitFlashFrames % 26 <= 12) {
+        setVisible(false);
+        ++hitFlashFrames;
+        return;
+    }
+    setVisible(true);
+    if (hitFlashFrames > 69) {
+        isHitFlash = false;
+        hitFlashFrames = 1;
+    } else {
+        ++hitFlashFrames;
+    }
+}
+
+void Hero::stepStarts(GameScene* race) {
+    if (boostStart && ++boostDelay > kBoostStartAfter) {
+        boostDelay = 0;
+        boostStart = false;
+        isBoost = 1;
+        startBoost(race);
+    }
+    if (shieldStart && ++shieldDelay > kShieldStartAfter) {
+        shieldDelay = 0;
+        shieldStart = false;
+        isShield = 1;
+        if (shieldSprite) shieldSprite->setVisible(true);
+    }
+    if (healStart && ++healDelay > kShieldStartAfter) {
+        healDelay = 0;
+        healStart = false;
+        isHeal = 1;
+        healTime = kHealFrames;
+        if (healSprite) healSprite->setVisible(true);
+    }
+}
+
+void Hero::startBoost(GameScene* race) {
+    if (!race) return;
+    for (engine::Sprite* flame : race->exhaustFlames)
+        if (flame) flame->setOpacity(255);
+    for (engine::Sprite* flash : race->sideFlashes)
+        if (flash) flash->setVisible(true);
+    if (isSmallBoost) return;
+    if (race->boostTrail) race->boostTrail->setOpacity(255);
+    if (race->boostGlow) race->boostGlow->setOpacity(255);
+    race->fullBoostTime = boostTime;
+    if (engine::Sprite* screen = race->screenEffect) {
+        screen->stopAllActions();
+        screen->runAction(engine::FadeIn::create(0.5f));
+        if (engine::Animate* lines = engine::AnimationSetLoader::shared().animationNamed("chejia"))
+            screen->runAction(engine::RepeatForever::create(lines));
+    }
+}
+
+void Hero::stepBars(GameScene* race) {
+    if (showBlood == blood) return;
+    if (blood <= 0 && !isDying) freezeRaceForDeath(race);
+    if (blood >= showBlood) {
+        showBlood += (blood - showBlood) / 30;
+    } else {
+        showBlood -= (showBlood - blood) / 30;
+        if (showBlood < 5) showBlood -= 1;
+        if (blood <= 0) showBlood -= 1;
+        if (showBlood <= 0) showBlood = 0;
+    }
+    if (showBlood <= 1 && blood <= 0 && !isOver) {
+        isOver = true;
+        GameScene::isOver = true;
+        explode();
+    }
+    showOnBar(hpBarEased.get(), showBlood);
+    showOnBar(hpBar.get(), blood);
+}
+
+void Hero::freezeRaceForDeath(GameScene* race) {
+    isDying = true;
+    if (!race) return;
+    if (race->skillButton) race->skillButton->setEnabled(false);
+    if (race->pauseMenu) race->pauseMenu->setEnabled(false);
+    race->setControlsEnabled(false);  // nothing spent or steered under the revive offer
+    race->setTouchEnabled(false);
+    race->pauseSchedulerAndActions();
+    race->setAccelerometerEnabled(false);
+    for (engine::Node* child : race->getChildren()) child->pauseSchedulerAndActions();
+    resumeSchedulerAndActions();
+    for (Platform* enemy : race->platformArray)
+        for (engine::Node* child : enemy->getChildren()) child->pauseSchedulerAndActions();
+    for (Qizi* pole : race->qiziArray)
+        for (engine::Node* child : pole->getChildren()) child->pauseSchedulerAndActions();
+    engine::Node* glows[] = {race->skillReadyGlow, race->sideFlashes[0], race->sideFlashes[1], race->comboGlow};
+    for (engine::Node* glow : glows)
+        if (glow) glow->pauseSchedulerAndActions();
+}
+
+void Hero::stepHurtFlash() {
+    if (!isHurt || !hurtFlash) return;
+    // Renewed every frame while the flag is set: the flash stays bright until
+    // the first fade has ended and cleared it.
+    hurtFlash->setOpacity(255);
+    hurtFlash->runAction(engine::Sequence::create(
+        engine::FadeOut::create(0.15f), engine::CallFunc::create([this](engine::Node* n) { callClearColor(n); })));
+}
+
+void Hero::stepTimers(GameScene* race) {
+    const bool tutorial = GameScene::teacheIsOver == 0;
+    if (isHeal) {
+        --healTime;
+        if (blood > 0) setBlood(kHealPerFrame);
+        if (healTime <= 0) {
+            isHeal = 0;
+            if (healSprite) healSprite->setVisible(false);
+        }
+    }
+    if (isShield) {
+        --shieldTime;
+        if (shieldTime <= 0) {
+            isShield = 0;
+            if (shieldSprite) shieldSprite->setVisible(false);
+            if (tutorial && race) race->teachShieldEnded();
+        }
+    }
+    if (isBoost) {
+        --boostTime;
+        if (boostTime <= 0) endBoost(race);
+    }
+    if (isSkillOn) {
+        --fireTime;
+        if (fireTime % 60 == 0 && iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/fire.ogg");
+        if (fireTime <= 0) {
+            isSkillOn = 0;
+            isFire = false;
+            if (gun0) gun0->setOpacity(0);
+            if (gun1) gun1->setOpacity(0);
+            if (tutorial && race) race->teachVolleyEnded();
+        }
+    }
+}
+
+void Hero::endBoost(GameScene* race) {
+    isBoost = 0;
+    if (!race) return;
+    race->fullBoostTime = 0;
+    if (race->isJumpCard) {
+        // The jump card's mode ends with its first boost, which hands over
+        // to one more shield and full boost.
+        race->isJumpCard = false;
+        shieldStart = true;
+        shieldTime = kJumpCardShieldFrames;
+        boostStart = true;
+        boostTime = kJumpCardBoostFrames;
+        isSmallBoost = false;
+    }
+    if (race->boostGlow && race->boostGlow->getOpacity() == 255 && race->screenEffect)
+        race->screenEffect->runAction(engine::FadeOut::create(0.5f));
+    if (GameScene::teacheIsOver == 0) race->teachBoostEnded();
+    for (engine::Sprite* flash : race->sideFlashes)
+        if (flash) flash->setVisible(false);
+    for (engine::Sprite* flame : race->exhaustFlames)
+        if (flame) flame->setOpacity(0);
+    if (race->boostTrail) race->boostTrail->setOpacity(0);
+    if (race->boostGlow) race->boostGlow->setOpacity(0);
 }

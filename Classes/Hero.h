@@ -1,15 +1,19 @@
 // Hero: the player's boat of the race: its stats from the selected boat's
 // attribute levels, its HP rule and HP bars, its collision box, its
-// explosion, and the process-wide list of its live bullets.
+// explosion, its timed effects (post-hit blink, hit flash, boost, shield,
+// heal, fire time, HP-bar easing, death), and the process-wide list of its
+// live bullets.
 //
 // Owns: references to the sprites it is given or makes (HUD bars and flash,
 // warnings, effect children, guns, explosion), so none of those pointers can
 // dangle; the bullet list holds a reference to each of the boat's bullets.
 // Depends on RKBasicSprite, Bullet, HeroType (selected boat, levels), iTools
-// (sound switch), GameScene (race speeds, revive count), the engine's
-// actions, animation sets and audio.
+// (sound switch), GameScene (race speeds, revive count, boost nodes,
+// buttons, the arrays whose children the death freeze pauses), Platform and
+// Qizi, the engine's actions, animation sets and audio.
 // Index:
-//   Statics - Factories - HP and bars - Box - Explosion - Hooks - Fields
+//   Statics - Factories - HP and bars - Box - Explosion - Effects - Hooks -
+//   Fields
 // Decisions:
 // - The selected boat HeroType::heroType is bounded to 0..5 wherever it
 //   indexes a table; the levels read from its row are bounded to 0..99 (a
@@ -27,9 +31,25 @@
 // - The cruising speed and the speed cap are kept in cruiseSpeed and
 //   speedCap too, and each construction writes them into the race's speed
 //   statics (current and cruising speed, cap).
+// - updateEffect runs on the boat's own schedule, every frame from
+//   construction on, so it goes on while the race layer is frozen at the
+//   boat's death. Its race nodes (boost flames and glows, side flashes,
+//   screen effect, buttons) are those of the race layer the boat belongs
+//   to, its parent; a boat outside a race layer keeps its timers and skips
+//   them.
+// - While the boat is dying the requested starts and the running timers
+//   (heal, shield, boost, fire time) hold, as every timer of a frozen race
+//   does; the blink, the HP bars, the explosion and the hit flash go on.
+// - The death freeze also switches the race's controls off (item button,
+//   lane buttons, jump), so nothing can be spent or steered under the
+//   revive offer; the race's resume end gives them back.
+// - The hit flash's fades call back into the boat; the boat stops them
+//   when it goes, so no callback outlives it.
 #pragma once
 #include "Bullet.h"
 #include "RKBasicSprite.h"
+
+class GameScene;
 
 namespace engine {
 class Layer;
@@ -57,7 +77,7 @@ public:
     // ---- Factories ----
     static Hero* HeroWithSpriteFrameName(const char* frameName);
     static Hero* HeroWithSpriteFrame(engine::SpriteFrame* frame);
-    ~Hero() override = default;
+    ~Hero() override;
 
     // ---- HP and bars ----
     // Negative for a hit (at least 0.2 lost, defence added), positive heals.
@@ -73,8 +93,18 @@ public:
     void callClear(engine::Node* node);
     void callClearColor(engine::Node*) { isHurt = false; }
 
-    // ---- Hooks of the boat's per-frame work and guns (built next) ----
-    void updateEffect(float) {}
+    // ---- Effects ----
+    // The boat's per-frame work: blink, requested boost, shield and heal
+    // starts, HP-bar easing and death, hit flash, and the running timers.
+    void updateEffect(float);
+    static constexpr int kBoostStartAfter = 25;   // delay counter above this starts a boost
+    static constexpr int kShieldStartAfter = 15;  // same for a shield or a heal
+    static constexpr int kHealFrames = 240;
+    static constexpr float kHealPerFrame = 0.4f;
+    static constexpr int kJumpCardShieldFrames = 485;
+    static constexpr int kJumpCardBoostFrames = 500;
+
+    // ---- Hooks of the boat's guns (built next) ----
     void initBullet() {}
     void bulletLogic() {}
     void bulletPos(float) {}
@@ -134,4 +164,15 @@ private:
     void storeRaceSpeeds();
     // The race layer's revive offer, after the explosion.
     void offerRevive();
+    // The race layer this boat rides on, or nullptr.
+    GameScene* raceLayer() const;
+    void stepBlink();
+    void stepStarts(GameScene* race);
+    void stepBars(GameScene* race);
+    void stepHurtFlash();
+    void stepTimers(GameScene* race);
+    void startBoost(GameScene* race);
+    void endBoost(GameScene* race);
+    // Stops the race around the dying boat; the boat's own work goes on.
+    void freezeRaceForDeath(GameScene* race);
 };
