@@ -26,6 +26,7 @@
 // Index: Race state / Race layer: fields / Set-up / Countdown /
 //        End-of-action callbacks / Hooks / Progress
 #pragma once
+#include <functional>
 #include <string>
 
 #include "MainScene.h"
@@ -224,6 +225,31 @@ public:
     void keyBackClicked() override;
     // ---- end Input ----
 
+    // ---- Pause ----
+    // A pause with overlay also switches the item button and the lane
+    // controls off (the HUD's menus are served before the overlay); the
+    // countdown's resume end gives them back. The tutorial pause leaves them.
+    // The pause button: a pause with overlay, the music paused after the click.
+    void callbackPause(engine::Node* sender);
+    // The Back key's pause: with overlay, the music left playing.
+    void pauseByBackKey();
+    // The tutorial's pause (no overlay, touch stays on) and its resume.
+    void callPause();
+    void callPlay();
+
+private:
+    enum class PauseMusic { First, AfterTilt, Untouched };
+    // The body the three overlay pauses share.
+    void pauseWithOverlay(PauseMusic music);
+    // Pauses or resumes the race layer, its children, the boat's, every
+    // enemy boat's and every flag pole's children.
+    void setRaceNodesPaused(bool paused);
+    // The HUD effect nodes the pauses hold still (not the countdown).
+    void setHudEffectsPaused(bool paused);
+
+public:
+    // ---- end Pause ----
+
     // ---- Hooks ----
     // Called and empty for good.
     void initPlatforms() {}
@@ -235,12 +261,77 @@ public:
     void moneyIsFlay() {}
     // Filled by the parts of the race not built yet: the per-frame update,
     // the bank scenery, the controls and the pause.
-    void step(float dt) {}
+    void step(float dt);  // see "Per-frame update"
     void updateCrow() {}
     void initCrow() {}
-    void callbackPause(engine::Node* sender) {}
-    void pauseByBackKey() {}
     // ---- end Hooks ----
+
+    // ---- Per-frame update ----
+    // One race frame, the steps in a fixed order (GameScene.cpp, section
+    // "Per-frame update"); scheduled by the set-up, stopped only by pausing.
+    static constexpr int kStageDistance = 39999;  // score past the stage start
+    static constexpr int kStageEndFrames = 240;   // the countdown ends past this
+    static constexpr int kTutorialStageStart = 30000;
+    static constexpr float kEnergyPerFrame = 0.1f;
+    static constexpr float kEnergyBoostPerFrame = 5;
+
+    // Scrolling: the water tiles (and the frame's mapSpeed), then the plain
+    // movers, which change only each object's y.
+    void mapPos(float distance);
+    void moneyPos(float distance);
+    void daojuPos(float distance);
+    void dropPos(float distance);
+    void crowPos(float distance);
+    void qiziPos(float distance);
+
+    // The race world of later work, called in the frame's order; empty now.
+    void moneyLogic() {}
+    void daojuLogic() {}
+    void dropLogic(bool) {}
+    void crowLogic() {}
+    void qiziLogic() {}
+    void platformPos(float) {}
+    void platformBulletLogic(Platform*) {}  // an overtaking enemy's fire
+    void createMoney() {}
+    void updateQi() {}
+    void intCar(int) {}
+    // The stage's phases, scheduled every frame by the stage-end countdown.
+    void newBosss(float) {}
+    void newBlend(float) {}
+    // Tutorial: the lane-prompt timer at the frame's start, and the movers'
+    // height prompts for each object they move.
+    void teachLanePrompts() {}
+    void teachMoverPrompt(engine::Node*) {}
+    // End of the achievement popup board's first animation.
+    void callchengjiu0(engine::Node*) {}
+
+    // An enemy boat's box: the boats' box size centred on its position.
+    static engine::Rect enemyRect(const Platform* enemy);
+
+    // Told the name of every race-world call of a frame, in order (tests).
+    std::function<void(const char*)> worldCallProbe;
+    int teachEnemyState = 0;  // 4: an enemy was removed during the tutorial
+
+private:
+    void honourPauseRequest();
+    void updateSpeed();
+    void enemyLoop();
+    void judgeRam(Platform* enemy);
+    void knockAway(Platform* enemy, bool fromAhead);
+    void updateRestHeight();
+    void scrollCourse();
+    void spawnByDistance();
+    void spawnByScore();
+    void stageEnd();
+    void updateEnergy();
+    void checkPopup();
+    void rollHudCounters();
+    void traceCall(const char* name) {
+        if (worldCallProbe) worldCallProbe(name);
+    }
+
+public:
+    // ---- end Per-frame update ----
 
     // ---- Controls ----
     // Lane buttons, the left button's hit box, swipe-up jump, tilt, special
