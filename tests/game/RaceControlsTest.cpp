@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "PauseLayer.h"
 #include "RaceFixture.h"
 #include "action/Animate.h"
 #include "iTools.h"
@@ -511,4 +512,46 @@ TEST_F(RaceControls, ItemButtonStaysOffAfterTheResumeWhenNoItemIsHeld) {
     race->setControlsEnabled(true);
     EXPECT_FALSE(race->itemButton->isEnabled());
     EXPECT_TRUE(race->rightButton->isEnabled());
+}
+
+TEST_F(RaceControls, TheDeathFreezeTurnsTheControlsOff) {
+    GameScene::daoju4Count = 1;
+    runToStart();
+    boat->setBlood(-1000);
+    tick(2);
+    ASSERT_TRUE(boat->isDying);
+    EXPECT_FALSE(race->areControlsEnabled());
+    harness::tapNode(race->itemButton);
+    harness::tapNode(race->rightButton);
+    tapLeft();
+    EXPECT_EQ(GameScene::daoju4Count, 1);
+    EXPECT_FALSE(boat->boostStart);
+    EXPECT_FALSE(boat->isMoving);
+    EXPECT_EQ(boat->lane, 2);
+}
+
+TEST_F(RaceControls, UnderThePauseOverlayNothingIsSpentOrSteeredUntilTheCountdownEnds) {
+    GameScene::daoju4Count = 1;
+    runToStart();
+    ASSERT_TRUE(harness::pressMenuItem(race->pauseButton));
+    auto* overlay = dynamic_cast<PauseLayer*>(race->getParent()->getChildByTag(GameScene::kPauseOverlayTag));
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isVisible());
+    harness::tapNode(race->itemButton);
+    harness::tapNode(race->rightButton);
+    EXPECT_EQ(GameScene::daoju4Count, 1);
+    EXPECT_FALSE(boat->boostStart);
+    EXPECT_FALSE(boat->isMoving);
+
+    ASSERT_TRUE(harness::pressMenuItem(overlay->continueItem));
+    int frames = 0;
+    while (!race->areControlsEnabled() && frames < 600) {
+        harness::tapNode(race->itemButton);  // spends nothing during the countdown
+        frames += 2;
+    }
+    ASSERT_TRUE(race->areControlsEnabled());
+    EXPECT_EQ(GameScene::daoju4Count, 1);
+    ASSERT_TRUE(harness::pressMenuItem(race->itemButton));
+    EXPECT_EQ(GameScene::daoju4Count, 0);
+    EXPECT_TRUE(boat->boostStart);
 }
