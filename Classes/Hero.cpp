@@ -233,6 +233,9 @@ void Hero::stepBars(GameScene* race) {
 
 void Hero::freezeRaceForDeath(GameScene* race) {
     isDying = true;
+    // A return to the foreground must not open the pause overlay over the
+    // explosion: its continue would wake the race around a destroyed boat.
+    GameScene::isDIanhua = 0;
     if (!race) return;
     if (race->skillButton) race->skillButton->setEnabled(false);
     if (race->pauseMenu) race->pauseMenu->setEnabled(false);

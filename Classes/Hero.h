@@ -42,7 +42,10 @@
 //   does; the blink, the HP bars, the explosion and the hit flash go on.
 // - The death freeze also switches the race's controls off (item button,
 //   lane buttons, jump), so nothing can be spent or steered under the
-//   revive offer; the race's resume end gives them back.
+//   revive offer; the race's resume end gives them back. It also marks
+//   the race as not running (isDIanhua 0), so coming back to the
+//   foreground during the explosion opens no pause overlay (the revive
+//   offer keeps it 0 and its purchase sets it again).
 // - The hit flash's fades call back into the boat; the boat stops them
 //   when it goes, so no callback outlives it.
 #pragma once

@@ -9,6 +9,7 @@
 #include "Platform.h"
 #include "Qizi.h"
 #include "RaceFixture.h"
+#include "common/AppShell.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 
@@ -301,6 +302,9 @@ TEST_F(BoatEffects, DeathFreezesTheRaceRunsTheYellowBarOutThenExplodesAndHandsOv
     EXPECT_FALSE(race->itemButton->isEnabled()) << "no dash item spent under the revive offer";
     EXPECT_FALSE(race->rightButton->isEnabled());
     EXPECT_FALSE(race->areControlsEnabled());
+    EXPECT_EQ(GameScene::isDIanhua, 0) << "no pause overlay over the explosion on return to the foreground";
+    AppShell().enterForeground();
+    EXPECT_FALSE(boat->isPaused());
     EXPECT_FLOAT_EQ(boat->showBlood, 400 - 400.0f / 30 - 1);
 
     const int scoreAtFreeze = GameScene::score;
