@@ -22,10 +22,6 @@ constexpr int kLaneFrames = 6;         // 0.1 s
 float laneX(int lane) { return 110.0f + 80.0f * static_cast<float>(lane); }
 float layerX(int lane) { return 50.0f - 25.0f * static_cast<float>(lane); }
 
-}  // namespace
-
-namespace {
-
 class RaceControls : public RaceFixture {
 protected:
     GameScene* race = nullptr;
@@ -111,6 +107,8 @@ TEST_F(RaceControls, ALaneChangeRefusesTheNextPressUntilItEnds) {
     harness::touchUp(harness::worldCentre(race->rightButton));
     tapLeft();
     EXPECT_TRUE(boat->isMoving);
+    harness::tilt(0.9, 0);  // the change's last frame: the sample is lost
+    EXPECT_EQ(race->tiltSample, 0);
     settle();
     expectLane(3);
 }
