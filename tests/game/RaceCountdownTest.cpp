@@ -59,13 +59,17 @@ TEST_F(RaceCountdown, RaceStartCopiesTheScoreIntoTheSpawnScoresAtTwoAndAtOne) {
     auto spawnScores = [race] {
         return std::vector<int>{race->lastMoneyScore, race->lastQiScore, race->lastCarScore, race->lastDropsScore};
     };
+    // The race frame moves the score on every frame: it is set again right
+    // before each copying frame, whose copy comes before that frame's update.
     GameScene::score = 100;
     tick(77);
     EXPECT_EQ(spawnScores(), (std::vector<int>{0, 0, 0, 0}));
+    GameScene::score = 100;
     tick(1);
     EXPECT_EQ(spawnScores(), (std::vector<int>{100, 100, 100, 100}));
+    tick(47);
     GameScene::score = 250;
-    tick(48);
+    tick(1);
     EXPECT_EQ(spawnScores(), (std::vector<int>{250, 250, 250, 250}));
     GameScene::score = 400;
     tick(100);  // GO and the end copy nothing
