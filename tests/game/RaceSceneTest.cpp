@@ -103,6 +103,8 @@ TEST_F(RaceScene, MusicOffChoosesNoTrackAndKeepsTheLastChoice) {
     EXPECT_TRUE(audio().calls().empty());
 }
 
+namespace {
+
 // Each fault of the build, with what the caller gets back.
 struct BuildFaultCase {
     const char* name;
@@ -112,6 +114,8 @@ struct BuildFaultCase {
 };
 
 class RaceSceneFaults : public RaceFixture, public ::testing::WithParamInterface<BuildFaultCase> {};
+
+}  // namespace
 
 TEST_P(RaceSceneFaults, BuildStopsWhereTheEngineRefusesAndStartsNoMusic) {
     const BuildFaultCase& c = GetParam();

@@ -200,10 +200,12 @@ TEST_F(RaceSetUp, BulletsOfAnEarlierRaceAreRemovedFromListsAndParents) {
 
 // ---- Pre-race items ----
 
+namespace {
+
 // Stocks of daoju0Count..daoju9Count.
 using Stocks = std::array<int, 10>;
 
-static int* stock(int kind) {
+int* stock(int kind) {
     int* all[10] = {&GameScene::daoju0Count, &GameScene::daoju1Connt, &GameScene::daoju2Count,
                     &GameScene::daoju3Count, &GameScene::daoju4Count, &GameScene::daoju5Count,
                     &GameScene::daoju6Count, &GameScene::daoju7Count, &GameScene::daoju8Count,
@@ -223,6 +225,8 @@ struct ItemCase {
 };
 
 class RacePreRaceItems : public RaceFixture, public ::testing::WithParamInterface<ItemCase> {};
+
+}  // namespace
 
 TEST_P(RacePreRaceItems, SpentInMemoryOnTheHudAndInTheRecord) {
     const ItemCase& c = GetParam();
