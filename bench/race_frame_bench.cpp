@@ -1,0 +1,191 @@
+// One race frame on a busy screen: 8 enemy boats, 20 obstacles, 40 coins,
+// 10 items, 8 flag poles and 30 scenery pieces (goal: under 20 us a frame).
+//
+// BM_RaceUpdate times the race layer's per-frame update alone;
+// BM_RaceTick a whole director tick without drawing (input, actions, every
+// scheduled update of the race scene, the boat's own work included). The
+// objects are put back where they started (untimed) every 300 frames, so the
+// movers never carry them off and the counts stay the same.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Crow.h"
+#include "Daoju.h"
+#include "DropGood.h"
+#include "GameScene.h"
+#include "Hero.h"
+#include "HeroType.h"
+#include "MainScene.h"
+#include "Money.h"
+#include "Platform.h"
+#include "Qizi.h"
+#include "Shop.h"
+#include "assets/AnimationSetLoader.h"
+#include "assets/SpriteFrame.h"
+#include "assets/StandIns.h"
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "iTools.h"
+#include "scene/Scene.h"
+
+namespace {
+
+constexpr int kResetFrames = 300;
+
+struct Placed {
+    engine::Node* node;
+    engine::Vec2 at;
+};
+
+class BusyRace {
+public:
+    BusyRace() {
+        engine::setLogEcho(false);
+        dataDir_ = std::filesystem::temp_directory_path() / ("race-frame-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir_);
+        engine::FileUtils::shared().setWritablePath(dataDir_.string());
+        engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
+        engine::Director::shared().reset();
+        Shop::resetProgressToDefaults();
+        engine::AudioEngine::shared().setBackend(nullptr);
+        iTools::isSound0 = 1;
+        iTools::isMusic2 = 1;
+        HeroType::heroType = 0;
+        GameScene::teacheIsOver = 1;
+        engine::SpriteFrameCache::shared().addFramesFromFile("zhujiao.plist");
+        engine::AnimationSetLoader::shared().loadSet("gonggong.xml");
+        engine::Director::shared().runWithScene(MainScene::scene());
+        race = GameScene::gameLayer;
+        engine::Director::shared().tick();
+        fill();
+        reset();
+    }
+    ~BusyRace() {
+        engine::Director::shared().reset();
+        std::filesystem::remove_all(dataDir_);
+        engine::setLogEcho(true);
+    }
+
+    // Objects, speeds and scores back to the busy screen's start.
+    void reset() {
+        for (const Placed& p : placed_) p.node->setPosition(p.at);
+        GameScene::carSpeed = GameScene::carSpeedMax = 340;
+        GameScene::score = 1000;
+        race->stageStartScore = 1000;
+        race->lastMoneyScore = race->lastQiScore = race->lastCrowScore = race->lastCarScore = 1000;
+        race->lastDropsScore = 1000;
+        race->restHeight = 240;
+        race->boatPos = engine::Vec2(270, 245);
+    }
+
+    // Empty when one frame moves every array's objects as a race frame does.
+    std::string check() {
+        reset();
+        const float before = race->moneyArray[0]->getPositionY();
+        race->step(1.0f / 60);
+        const float moved = before - race->moneyArray[0]->getPositionY();
+        const bool counts = race->platformArray.count() == 8 && race->dropArray.count() == 20 &&
+                            race->moneyArray.count() == 40 && race->daojuArray.count() == 10 &&
+                            race->qiziArray.count() == 8 && race->crowArray.count() == 30;
+        reset();
+        if (!counts) return "the arrays do not hold the busy screen's counts";
+        if (moved <= 0 || std::abs(moved - GameScene::mapSpeed) > 0.01f) return "a frame did not scroll the coins";
+        return "";
+    }
+
+    GameScene* race = nullptr;
+
+private:
+    template <class T>
+    void place(T* node, engine::RefList<T>& list, float x, float y) {
+        race->addChild(node, 1);
+        list.add(node);
+        placed_.push_back({node, engine::Vec2(x, y)});
+    }
+
+    void fill() {
+        const char* frame = "bramvelx0.png";
+        for (int i = 0; i < 8; ++i) {
+            Platform* e = Platform::platformWithSpriteFrameName(frame);
+            e->lane = i % 5;
+            e->isOvertaking = i % 2 == 0;
+            place(e, race->platformArray, 110.0f + 80.0f * static_cast<float>(i % 5), 600.0f + 40.0f * i);
+        }
+        for (int i = 0; i < 20; ++i) {
+            DropGood* o = DropGood::DropGoodWithSpriteFrameName(frame);
+            o->setTag(i % 2 ? DropGood::kMine : DropGood::kRocks);
+            o->lane = i % 5;
+            place(o, race->dropArray, 110.0f + 80.0f * static_cast<float>(i % 5), 500.0f + 30.0f * i);
+        }
+        for (int i = 0; i < 40; ++i) {
+            Money* c = Money::MoneyWithSpriteFrameName(frame);
+            c->setTag(Money::kCoin);
+            c->lane = i % 5;
+            place(c, race->moneyArray, 110.0f + 80.0f * static_cast<float>(i % 5), 400.0f + 15.0f * i);
+        }
+        for (int i = 0; i < 10; ++i) {
+            Daoju* d = Daoju::DaojuWithSpriteFrameName(frame);
+            place(d, race->daojuArray, 110.0f + 80.0f * static_cast<float>(i % 5), 700.0f + 20.0f * i);
+        }
+        for (int i = 0; i < 8; ++i)
+            place(Qizi::QiziWithSpriteFrameName(frame), race->qiziArray, i % 2 ? 30.0f : 510.0f, 300.0f + 80.0f * i);
+        for (int i = 0; i < 30; ++i)
+            place(Crow::CrowWithSpriteFrameName(frame), race->crowArray, i % 2 ? 10.0f : 530.0f, 30.0f * i);
+    }
+
+    std::filesystem::path dataDir_;
+    std::vector<Placed> placed_;
+};
+
+void BM_RaceUpdate(benchmark::State& state) {
+    BusyRace busy;
+    const std::string fault = busy.check();
+    if (!fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        busy.race->step(1.0f / 60);
+        if (++frames % kResetFrames == 0) {
+            state.PauseTiming();
+            busy.reset();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects"] = 116;
+}
+BENCHMARK(BM_RaceUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceTick(benchmark::State& state) {
+    BusyRace busy;
+    const std::string fault = busy.check();
+    if (!fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    engine::Director& d = engine::Director::shared();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        d.tick();
+        if (++frames % kResetFrames == 0) {
+            state.PauseTiming();
+            busy.reset();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects"] = 116;
+}
+BENCHMARK(BM_RaceTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
