@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "assets/StandIns.h"
@@ -16,6 +17,17 @@ void resetInput() {
     engine::TouchDispatcher::shared().reset();
     engine::InputDispatcher::shared().reset();
 }
+}  // namespace
+
+// Tests draw and play headless wherever they run, and leak reports are off:
+// the font and video libraries keep their caches until exit.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+namespace {
+const bool headlessDrivers = [] {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
 }  // namespace
 
 void EngineFixture::SetUp() {
