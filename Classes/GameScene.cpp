@@ -1105,6 +1105,10 @@ void GameScene::callbackjineng0(Node*) {
 //   race layer, its children, the boat's, every enemy's and pole's
 //   children) and turns the item button and the lane controls off, so the
 //   frozen race cannot spend a dash item; the frame then runs on once.
+// - A pause request waits for the race-start end of the first countdown
+//   (like the Back key): honoured earlier, the countdown would run on over
+//   the frozen race and its end hand touch, the pause menu and the controls
+//   back under the overlay.
 // - The item button is on only while a dash item is held and the controls
 //   are on.
 // - The scrape sound's random draw is made only when sound effects are on.
@@ -1142,7 +1146,7 @@ void GameScene::step(float) {
     if (!b) return;
     if (itemButton) itemButton->setEnabled(daoju4Count > 0 && areControlsEnabled());
     if (teacheIsOver == 0) teachLanePrompts();
-    if (isPause) {
+    if (isPause && isStarted) {
         isPause = false;
         honourPauseRequest();
     }
@@ -1196,6 +1200,7 @@ void GameScene::honourPauseRequest() {
     setTouchEnabled(false);
     setControlsEnabled(false);
     setRaceNodesPaused(true);
+    setHudEffectsPaused(true);
 }
 
 void GameScene::updateSpeed() {

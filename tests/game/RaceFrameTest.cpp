@@ -740,7 +740,8 @@ TEST_F(RaceFrame, TheFirstDueAchievementPopupStartsOnTheTwentyFirstFrame) {
 // ---- Pause request ----
 
 TEST_F(RaceFrame, APauseRequestFreezesTheRaceAfterMovingTheWorldOnce) {
-    tick(1);
+    tick(215);  // past the race-start end
+    ASSERT_TRUE(race->isStarted);
     cruise();
     GameScene::isPause = true;
     const int before = GameScene::score;
@@ -756,4 +757,20 @@ TEST_F(RaceFrame, APauseRequestFreezesTheRaceAfterMovingTheWorldOnce) {
     const int frozen = GameScene::score;
     tick(30);
     EXPECT_EQ(GameScene::score, frozen);
+}
+
+TEST_F(RaceFrame, APauseRequestWaitsForTheRaceStartEnd) {
+    tick(5);
+    GameScene::isPause = true;
+    int firstPaused = 0;
+    for (int f = 6; f <= 240 && !firstPaused; ++f) {
+        tick(1);
+        if (race->isPaused()) firstPaused = f;
+    }
+    // The race-start end comes in frame 210's actions; that frame's update
+    // honours the request.
+    EXPECT_EQ(firstPaused, 210);
+    EXPECT_FALSE(GameScene::isPause);
+    EXPECT_FALSE(race->areControlsEnabled());
+    EXPECT_FALSE(race->pauseMenu->isEnabled());
 }
