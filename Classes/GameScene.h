@@ -24,7 +24,7 @@
 //   every use of one as an index bounds it there (the boat type, here).
 //
 // Index: Race state / Race layer: fields / Set-up / Countdown /
-//        End-of-action callbacks / Hooks / Progress
+//        End-of-action callbacks / Hooks / Per-frame update / Progress
 #pragma once
 #include <functional>
 #include <string>
