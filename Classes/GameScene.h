@@ -383,6 +383,60 @@ public:
     void teachVolleyEnded() {}
     // ---- end Boat effects ----
 
+    // ---- Revive and game over ----
+    // The revive offer on the HUD after the boat's explosion (10 s ring,
+    // paid revive replaying the resume countdown), the activity's two
+    // revive reports, and the race's end under the result overlay.
+    static constexpr float kReviveSeconds = 10;
+    static constexpr int kReviveShieldFrames = 300;
+    static constexpr float kCurtainSeconds = 1;
+    static constexpr float kCurtainHold = 0.5f;
+    // The price of the next revive by revives bought (0, 1, 2); 0 for any
+    // other count, which buys nothing.
+    static int revivePrice(int count);
+    // Opens the offer (the boat's explosion end); an offer already open is
+    // closed first, so only one ring can time out.
+    void gamefuhuo();
+    void buyZuanshi(engine::Node* sender);
+    void fuhuox(engine::Node* sender);
+    void callgameover(engine::Node* node);
+    // The activity's reports (frame thread, through NativeEntry); the int is
+    // ignored. Both act on the running race and do nothing without one or
+    // once it is over.
+    static void sendSuccessLogic0(int value);
+    static void sendMessageCancel0(int value);
+    // Ends the race: freeze, curtains, then zantingOver fills the overlay
+    // and writes the record. Runs once per race.
+    void gameOver();
+    void zantingOver(engine::Node* node);
+    bool isReviveOpen() const { return reviveMenu != nullptr && reviveDim != nullptr; }
+    bool isRaceEnded() const { return raceEnded_; }
+
+    engine::LayerColor* reviveDim = nullptr;
+    engine::Sprite* reviveBoard = nullptr;
+    engine::Sprite* reviveFuel = nullptr;
+    engine::Sprite* reviveRingBoard = nullptr;
+    engine::ProgressTimer* reviveRing = nullptr;
+    engine::Menu* reviveMenu = nullptr;
+    engine::MenuItem* reviveBuyButton = nullptr;
+    engine::MenuItem* reviveDeclineButton = nullptr;
+    engine::Sprite* revivePriceIcon = nullptr;
+    engine::LabelBMFont* revivePriceLabel = nullptr;
+    engine::Sprite* reviveHeldIcon = nullptr;
+    engine::LabelBMFont* reviveHeldLabel = nullptr;
+    // The result overlay's three labels (made by GameOverLayer::initMoney).
+    engine::LabelBMFont* resultPointsLabel = nullptr;
+    engine::LabelBMFont* resultTimeLabel = nullptr;
+    engine::LabelBMFont* resultCoinsLabel = nullptr;
+
+private:
+    // Removes every node of the offer from the HUD, with its actions.
+    void removeReviveNodes();
+    bool raceEnded_ = false;
+
+public:
+    // ---- end Revive and game over ----
+
     // ---- Progress (saved in good_rms) ----
     static int maxScore;
     static int moneys;

@@ -137,7 +137,7 @@ void Hero::offerRevive() {
     auto* race = dynamic_cast<GameScene*>(getParent());
     if (!race) return;  // a boat outside a race layer has no revive to offer
     if (race->reviveCount > 2) race->reviveCount = 2;
-    // The race layer's revive offer (gamefuhuo) is called here once it exists.
+    race->gamefuhuo();
 }
 
 // ---- Effects ----

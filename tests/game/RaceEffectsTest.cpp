@@ -390,6 +390,7 @@ TEST_F(BoatEffects, TimersHoldWhileTheBoatIsDyingAndGoOnAfterARevive) {
     boat->isDying = false;
     Hero::isOver = false;
     GameScene::isOver = false;
+    boat->resumeSchedulerAndActions();  // the offer holds the boat; the resume countdown's end wakes it
     tick();
     EXPECT_EQ(boat->fireTime, fire - 1);
     EXPECT_EQ(boat->shieldTime, shield - 1);
