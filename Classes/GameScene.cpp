@@ -1758,7 +1758,12 @@ void GameScene::sendSuccessLogic0(int value) {
         boat->isDying = false;
         isDIanhua = 1;
     }
-    race->callbackPause();
+    // A pause during the first countdown would skip the race start (the
+    // race-start end never runs); the pause request path waits for it too.
+    if (race->isStarted)
+        race->callbackPause();
+    else
+        engine::logLine("nativeSuccess0 %d: the race has not started, no pause", value);
     Shop::saveToRMS_isBuy(0);
 }
 

@@ -479,9 +479,11 @@ TEST_F(RaceRevive, AConfirmedReviveDuringTheOfferRestoresFullHpAndOpensThePause)
     // Continue: the race runs on past the old ring's time.
     tick(30);
     ASSERT_TRUE(harness::pressMenuItem(pauseOverlay()->continueItem));
+    tick(21 + kResumeFrames + 2);  // the choice 0.35 s after the press, then the countdown
+    EXPECT_FALSE(race->isPaused());
+    EXPECT_FALSE(boat->isPaused());
     tick(kRingFrames);
     EXPECT_FALSE(race->isRaceEnded());
-    EXPECT_FALSE(race->isPaused());
 }
 
 TEST_F(RaceRevive, AConfirmedReviveTakesNoDiamondItDoesNotHave) {
@@ -532,6 +534,20 @@ TEST_F(RaceRevive, ReportsAfterGameOverOrWithoutARaceChangeNothing) {
 
 // ---- A whole race ----
 class RaceReviveWholeRace : public RaceFixture {};
+
+TEST_F(RaceReviveWholeRace, AConfirmedReviveDuringTheStartCountdownLetsTheRaceStart) {
+    GameScene::baoshi = 2;
+    GameScene* race = startRace();
+    ASSERT_NE(race, nullptr);
+    tick(30);
+    nativeSuccess0(1);
+    tick();
+    EXPECT_EQ(GameScene::baoshi, 1);
+    EXPECT_TRUE(logged("the race has not started"));
+    tick(kRaceStartFrames);
+    EXPECT_EQ(GameScene::isDIanhua, 1) << "the race-start end ran";
+    EXPECT_TRUE(race->pauseMenu->isEnabled());
+}
 
 TEST_F(RaceReviveWholeRace, AWholeRaceFromGoThroughAPaidReviveToTheResultScreenKeepsItsRecord) {
     GameScene::moneys = 260;
