@@ -285,14 +285,14 @@ public:
     void qiziPos(float distance);
 
     // The race world of later work, called in the frame's order; empty now.
-    void moneyLogic() {}
-    void daojuLogic() {}
+    void moneyLogic();  // Coins and items
+    void daojuLogic();  // Coins and items
     void dropLogic(bool) {}
     void crowLogic() {}
     void qiziLogic() {}
     void platformPos(float) {}
     void platformBulletLogic(Platform*) {}  // an overtaking enemy's fire
-    void createMoney() {}
+    void createMoney();  // Coins and items
     void updateQi() {}
     void intCar(int) {}
     // The stage's phases, scheduled every frame by the stage-end countdown.
@@ -332,6 +332,16 @@ private:
 
 public:
     // ---- end Per-frame update ----
+
+    // ---- Coins and items ----
+    // Coin formations and their pickup (createMoney, moneyLogic above) and
+    // item pickups (daojuLogic above). A landed gold brick becomes an item
+    // in the lane of its x (nearest lane centre when off every centre).
+    void createDaojujinbi(Daoju* brick);
+    // The tutorial's coin-spawner branch (the coin block of the lane lesson).
+    void teachCoinBlock() {}
+    static constexpr int kBonusGridCount = 17;
+    // ---- end Coins and items ----
 
     // ---- Controls ----
     // Lane buttons, the left button's hit box, swipe-up jump, tilt, special

@@ -3,8 +3,10 @@
 //
 // Owns: nothing. Depends on RKBasicSprite.
 // Decisions: the box is the unscaled content size centred on the position
-// (scale and rotation never enter). Pickups of the bonus grid get no lane
-// and stay at kNoLane; they are caught by box alone.
+// (scale and rotation never enter). Pickups of the bonus grid are given
+// the lane nearest their x by the race: during the bonus phase they are
+// caught by box alone, and those left on the water afterwards by the lane
+// rule like any coin.
 #pragma once
 #include "RKBasicSprite.h"
 

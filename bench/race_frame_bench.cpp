@@ -5,13 +5,16 @@
 // BM_RaceTick a whole director tick without drawing (input, actions, every
 // scheduled update of the race scene, the boat's own work included). The
 // objects are put back where they started (untimed) every 300 frames, so the
-// movers never carry them off and the counts stay the same.
+// movers never carry them off and the counts stay the same; the bench keeps
+// its own reference to each, so one the race collected or removed is put
+// back on the race layer and in its array.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +44,9 @@ namespace {
 constexpr int kResetFrames = 300;
 
 struct Placed {
-    engine::Node* node;
+    engine::RefPtr<engine::Node> node;
     engine::Vec2 at;
+    std::function<void()> rejoin;  // back into its array, as it was placed
 };
 
 class BusyRace {
@@ -76,7 +80,12 @@ public:
 
     // Objects, speeds and scores back to the busy screen's start.
     void reset() {
-        for (const Placed& p : placed_) p.node->setPosition(p.at);
+        for (const Placed& p : placed_) {
+            if (!p.node->getParent()) race->addChild(p.node.get(), 1);
+            p.rejoin();
+            p.node->setVisible(true);
+            p.node->setPosition(p.at);
+        }
         GameScene::carSpeed = GameScene::carSpeedMax = 340;
         GameScene::score = 1000;
         race->stageStartScore = 1000;
@@ -108,7 +117,9 @@ private:
     void place(T* node, engine::RefList<T>& list, float x, float y) {
         race->addChild(node, 1);
         list.add(node);
-        placed_.push_back({node, engine::Vec2(x, y)});
+        placed_.push_back({node, engine::Vec2(x, y), [node, &list] {
+                               if (!list.contains(node)) list.add(node);
+                           }});
     }
 
     void fill() {
