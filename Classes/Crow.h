@@ -1,8 +1,10 @@
-// Crow: a piece of bank scenery (mountains, beaches, trees, water flows...).
+// Crow: a piece of bank scenery (mountains, beaches, trees, water flows,
+// canal props, vines, bunting, a ladder).
 //
 // Owns: nothing. Depends on RKBasicSprite.
-// Decisions: only the class, its factories and its one field for now; the
-// scenery is placed and culled by the race layer.
+// Decisions: the class carries no behaviour; the race layer places the
+// scenery of each theme, scrolls it and culls it below the screen. `kind`
+// is kWaterFlow only on a water-flow bank piece, which bears no trees.
 #pragma once
 #include "RKBasicSprite.h"
 

@@ -262,8 +262,8 @@ public:
     // Filled by the parts of the race not built yet: the per-frame update,
     // the bank scenery, the controls and the pause.
     void step(float dt);  // see "Per-frame update"
-    void updateCrow() {}
-    void initCrow() {}
+    void updateCrow();  // see "Gates and scenery"
+    void initCrow();
     // ---- end Hooks ----
 
     // ---- Per-frame update ----
@@ -288,12 +288,12 @@ public:
     void moneyLogic();  // Coins and items
     void daojuLogic();  // Coins and items
     void dropLogic(bool) {}
-    void crowLogic() {}
-    void qiziLogic() {}
+    void crowLogic();  // see "Gates and scenery"
+    void qiziLogic();
     void platformPos(float) {}
     void platformBulletLogic(Platform*) {}  // an overtaking enemy's fire
     void createMoney();  // Coins and items
-    void updateQi() {}
+    void updateQi();  // see "Gates and scenery"
     void intCar(int) {}
     // The stage's phases, scheduled every frame by the stage-end countdown.
     void newBosss(float) {}
@@ -446,6 +446,38 @@ private:
 
 public:
     // ---- end Revive and game over ----
+
+    // ---- Gates and scenery ----
+    // The course rows (updateQi), the gate check (qiziLogic) and the bank
+    // scenery (initCrow, updateCrow, crowLogic, the seagull's flights).
+    static constexpr int kCourseSegments = 63;  // hand-made grids; then the default one
+    static constexpr int kComboMax = 20;
+    static constexpr int kGateShieldFrames = 240;
+    // Grid cell codes of a course segment: row 0 nearest, cell = lane.
+    enum CourseCell { kCellEmpty = 0, kCellObstacle = 1, kCellGate = 2, kCellItem = 3 };
+    using CourseGrid = int[4][5];
+    // Segment n of the course (n past the hand-made ones: the default grid).
+    static const CourseGrid& courseGrid(int segment);
+    // End of the seagull's flight: starts the next one.
+    void callhaier(engine::Node* node);
+    // Tutorial: what a course-row call lays while the tutorial runs.
+    void teachCourseRow() {}
+
+private:
+    void judgeGatePassed(Qizi* left);
+    void judgeGateMissed(Qizi* left);
+    void layObstacle(int lane, int row, bool& cut);
+    void layGate(int lane, int row);
+    void layItem(int lane, int row);
+    // One scenery piece on the race layer and in crowArray, or nullptr when
+    // its frame is missing (the caller then skips what stands on it).
+    Crow* placeCrow(const char* frame, int anchorSide, bool flipped, int z, float x, float y);
+    void mountainTrees(Crow* m, bool rightBank, bool band);
+    void beachExtras(Crow* m, bool rightBank, bool band);
+    void canalProps(bool band);
+
+public:
+    // ---- end Gates and scenery ----
 
     // ---- Progress (saved in good_rms) ----
     static int maxScore;

@@ -5,16 +5,28 @@
 // pointer can outlive what it points at (the partner has no pointer back, so
 // there is no cycle).
 // Depends on RKBasicSprite.
-// Decisions: only the class, its factories and its fields for now; the gate
-// check lives in the race layer. The right pole's lane stays kNoLane.
+// Decisions:
+// - The gate check lives in the race layer (GameScene::qiziLogic); the pole
+//   only knows its passage box. The right pole's lane stays kNoLane.
+// - The passage box's width is taken from the partner's absolute x, so it
+//   reaches well past the right pole; the lane test of the check keeps
+//   passing to the gate's two lanes.
+// - A left pole without a partner measures its box as if the partner stood
+//   where the course generator puts it (one pole spacing, 160, to the right).
 #pragma once
 #include "RKBasicSprite.h"
+#include "base/Geometry.h"
 
 class Qizi : public RKBasicSprite {
 public:
+    static constexpr float kPoleSpacing = 160;  // left to right pole corner
+
     static Qizi* QiziWithSpriteFrameName(const char* frameName);
     static Qizi* QiziWithSpriteFrame(engine::SpriteFrame* frame);
     ~Qizi() override = default;
+
+    // The gate's passage box, asked of its left pole (edges belong to it).
+    engine::Rect getRect() const;
 
     engine::RefPtr<engine::Sprite> topSprite;
     bool isJudged = false;  // passed or missed; not judged again

@@ -23,14 +23,32 @@ std::vector<engine::Sprite*> hudSpritesShowing(const std::string& frame) {
     return out;
 }
 
-// The generator state whose second draw (the first is the boat's gun) is
-// `draw` modulo 4: the start boost tried first.
+// The generator state under which the start boost tried first is `draw`.
+// That draw is the set-up's last (only the race music's draw follows it);
+// the boat's gun and the bank scenery draw before it, as often as their own
+// draws decide, so each candidate state is tried on a throw-away race scene
+// whose draws are counted. The progress the trial spends is given back.
+int* stock(int kind);  // below, with the pre-race item cases
+
 uint64_t stateForStartBoostDraw(int draw) {
-    engine::Random48 probe;
+    const int isDouble = GameScene::isDouble;
+    int held[10];
+    for (int k = 0; k < 10; ++k) held[k] = *stock(k);
     for (uint64_t s = engine::Random48::kDefaultState;; s += 7919) {
+        engine::gameRandom().setState(s);
+        MainScene::scene();
+        const uint64_t after = engine::gameRandom().state();
+        engine::Random48 probe;
         probe.setState(s);
-        probe.next();
-        if (probe.below(4) == draw) return s;
+        long last = -1, beforeLast = -1;
+        for (int n = 0; n < 100000 && probe.state() != after; ++n) {
+            beforeLast = last;
+            last = probe.next();
+        }
+        const long boost = iTools::isMusic2 ? beforeLast : last;
+        GameScene::isDouble = isDouble;
+        for (int k = 0; k < 10; ++k) *stock(k) = held[k];
+        if (boost >= 0 && boost % 4 == draw) return s;
     }
 }
 
@@ -81,8 +99,9 @@ TEST_F(RaceSetUp, StartsFromRestInLaneTwoWithTheRaceStaticsReset) {
     EXPECT_EQ(race->popupIndex, -1);
     EXPECT_EQ(race->trackLeft, 30);
     EXPECT_EQ(race->trackRight, 510);
-    EXPECT_TRUE(race->platformArray.empty() && race->dropArray.empty() && race->crowArray.empty() &&
-                race->qiziArray.empty() && race->moneyArray.empty() && race->daojuArray.empty());
+    EXPECT_TRUE(race->platformArray.empty() && race->dropArray.empty() && race->qiziArray.empty() &&
+                race->moneyArray.empty() && race->daojuArray.empty());
+    EXPECT_FALSE(race->crowArray.empty()) << "the scenery of stage 0 and one band above it";
 
     // Inputs: only the Back key is on; the buttons wait for the countdown.
     EXPECT_TRUE(race->isScheduled("step"));
