@@ -21,6 +21,12 @@ public:
 
     int speed = 12;  // no movement reads it
 
+    // ---- Enemy boats ----
+    // Hooks called at a hit; no effect.
+    void explode(engine::Sprite*) {}
+    void explode0(engine::Sprite*) {}
+    // ---- end Enemy boats ----
+
 private:
     friend class RKBasicSprite;
     Bullet() = default;

@@ -296,8 +296,8 @@ public:
     void updateQi();  // see "Gates and scenery"
     void intCar(int) {}
     // The stage's phases, scheduled every frame by the stage-end countdown.
-    void newBosss(float) {}
-    void newBlend(float) {}
+    void newBosss(float dt);  // see "Stage cycle"
+    void newBlend(float dt);
     // Tutorial: the lane-prompt timer at the frame's start, and the movers'
     // height prompts for each object they move.
     void teachLanePrompts() {}
@@ -478,6 +478,39 @@ private:
 
 public:
     // ---- end Gates and scenery ----
+
+    // ---- Stage cycle ----
+    // The boss phase (newBosss), the bonus-coin phase (newBlend) and the
+    // stage change (chijingbi): each runs every frame on the race layer,
+    // unschedules itself at its end and schedules the next, sharing the
+    // white stage overlay and its three counters.
+    static constexpr float kBossBarWidth = 128;
+    static constexpr int kBonusTicks = 800;
+    static constexpr int kBonusTicksJumpCard = 200;
+    static constexpr int kBossDropDistance = 1199;  // a wave once the score passes this mark
+    void chijingbi(float dt);
+    void updateBoss();
+    void setBlood(float delta);
+    void callClearBoss(engine::Node* node);
+    // Scenery theme of a stage: 0 mountain river, 1 beach, 2 walled canal.
+    static int themeOf(int stage) { return ((stage % 3) + 3) % 3; }
+    // The boss's animation for a stage: "feiji", "feiji1" or "feiji2".
+    static const char* bossAnimationOf(int stage);
+    engine::Sprite* bossSprite = nullptr;  // on the race layer while the boss is on
+    bool isBossLeaving = false;            // the exit has been started for this boss
+
+private:
+    void clearWaterForBoss();
+    void clearWaterForBonus();
+    void bossEnters();
+    void dropWave();
+    void dropObstacleRow(float y);
+    void bonusEnds();
+    void changeStage();
+    void showBossBar(engine::Sprite* bar, float value) const;
+
+public:
+    // ---- end Stage cycle ----
 
     // ---- Progress (saved in good_rms) ----
     static int maxScore;

@@ -391,6 +391,7 @@ TEST_P(RaceRam, OneFrame) {
     e->isPushed = c.pushed;
     e->isExploded = c.exploded;
     e->pushFrames = 12;
+    e->laneChangeState = 1;  // settled: the frame's movement makes no swerve
     race->addChild(e, 3);
     race->platformArray.add(e);
     const float bloodBefore = boat->blood;
@@ -408,9 +409,11 @@ TEST_P(RaceRam, OneFrame) {
     if (c.pushedAfter && !c.pushed) {
         EXPECT_EQ(e->pushRight, c.pushRight);
         EXPECT_EQ(e->pushUp, c.pushUp);
-        EXPECT_EQ(e->pushFrames, 30);
+        // The frame's enemy movement takes the push's first step, except
+        // for an oncoming boat flung off by its own flight.
+        EXPECT_EQ(e->pushFrames, c.knockedAway && !c.overtaking ? 30 : 29);
     } else {
-        EXPECT_EQ(e->pushFrames, 12);
+        EXPECT_EQ(e->pushFrames, c.pushed ? 11 : 12);
     }
     if (c.hurt) {
         EXPECT_TRUE(boat->isHitFlash);
