@@ -290,11 +290,11 @@ public:
     void dropLogic(bool) {}
     void crowLogic();  // see "Gates and scenery"
     void qiziLogic();
-    void platformPos(float) {}
-    void platformBulletLogic(Platform*) {}  // an overtaking enemy's fire
+    void platformPos(float dt);  // see "Enemy boats"
+    void platformBulletLogic(Platform* enemy);  // an overtaking enemy's fire
     void createMoney();  // Coins and items
     void updateQi();  // see "Gates and scenery"
-    void intCar(int) {}
+    void intCar(int);  // see "Enemy boats"
     // The stage's phases, scheduled every frame by the stage-end countdown.
     void newBosss(float dt);  // see "Stage cycle"
     void newBlend(float dt);
@@ -332,6 +332,22 @@ private:
 
 public:
     // ---- end Per-frame update ----
+
+    // ---- Enemy boats ----
+    // The spawner (intCar), the movement (platformPos) and the fire
+    // (platformBulletLogic, handed to Platform::bulletLogic).
+    static constexpr int kOncomingSlideRight = 25, kOncomingSlideLeft = 20;
+    static constexpr int kJumpCardSlideRight = 30, kJumpCardSlideLeft = 25;
+    static constexpr double kLaneSlideStep = 3.2;
+    static constexpr float kPushStepX = 2.5f, kPushStepY = 3;
+
+private:
+    // An oncoming boat's one lane change: decided once, then slid.
+    void enemyLaneChange(Platform* enemy, engine::Vec2& p);
+    void showEnemyWarnings(float laneX, bool overtaking);
+
+public:
+    // ---- end Enemy boats ----
 
     // ---- Coins and items ----
     // Coin formations and their pickup (createMoney, moneyLogic above) and
