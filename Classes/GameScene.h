@@ -287,7 +287,7 @@ public:
     // The race world of later work, called in the frame's order; empty now.
     void moneyLogic();  // Coins and items
     void daojuLogic();  // Coins and items
-    void dropLogic(bool) {}
+    void dropLogic(bool);  // see "Course and obstacles"
     void crowLogic();  // see "Gates and scenery"
     void qiziLogic();
     void platformPos(float dt);  // see "Enemy boats"
