@@ -300,8 +300,8 @@ public:
     void newBlend(float dt);
     // Tutorial: the lane-prompt timer at the frame's start, and the movers'
     // height prompts for each object they move.
-    void teachLanePrompts() {}
-    void teachMoverPrompt(engine::Node*) {}
+    void teachLanePrompts();  // see "Tutorial"
+    void teachMoverPrompt(engine::Node* object);
     // End of the achievement popup board's first animation.
     void callchengjiu0(engine::Node*) {}
 
@@ -355,7 +355,7 @@ public:
     // in the lane of its x (nearest lane centre when off every centre).
     void createDaojujinbi(Daoju* brick);
     // The tutorial's coin-spawner branch (the coin block of the lane lesson).
-    void teachCoinBlock() {}
+    void teachCoinBlock();  // see "Tutorial"
     static constexpr int kBonusGridCount = 17;
     // ---- end Coins and items ----
 
@@ -390,23 +390,23 @@ public:
 
     // Tutorial branches, built with the tutorial: the gates answer whether
     // the press goes ahead (they refuse until then).
-    bool teachRightGate() { return false; }
-    bool teachLeftGate() { return false; }
-    bool teachSwipeGate() { return false; }
-    bool teachSkillGate() { return false; }
-    void teachItemPress() {}
-    void teachTap() {}
-    void teachLaneChangeEnded() {}
-    void teachJumpStarted() {}
+    bool teachRightGate();  // see "Tutorial"
+    bool teachLeftGate();
+    bool teachSwipeGate();
+    bool teachSkillGate();
+    void teachItemPress();
+    void teachTap();
+    void teachLaneChangeEnded();
+    void teachJumpStarted();
     // ---- end Controls ----
 
     // ---- Boat effects ----
     // Tutorial steps at the ends of the boat's timers (Hero::updateEffect
     // calls them only while the tutorial runs; they check its step). Built
     // with the tutorial.
-    void teachShieldEnded() {}
-    void teachBoostEnded() {}
-    void teachVolleyEnded() {}
+    void teachShieldEnded();  // see "Tutorial"
+    void teachBoostEnded();
+    void teachVolleyEnded();
     // ---- end Boat effects ----
 
     // ---- Revive and game over ----
@@ -477,7 +477,7 @@ public:
     // End of the seagull's flight: starts the next one.
     void callhaier(engine::Node* node);
     // Tutorial: what a course-row call lays while the tutorial runs.
-    void teachCourseRow() {}
+    void teachCourseRow();  // see "Tutorial"
 
 private:
     void judgeGatePassed(Qizi* left);
@@ -527,6 +527,35 @@ private:
 
 public:
     // ---- end Stage cycle ----
+
+    // ---- Tutorial ----
+    // The guided first race: one step machine over teachStep, driven by the
+    // hooks above (controls, movers, course rows, boat timers) and by taps.
+    engine::Sprite* handSprite = nullptr;  // made by the left-button prompt
+    bool isLaneLesson = false;             // the lane-button lesson has begun
+    int lanePromptMode = 0;                // 1: left prompt due, 2: right prompt due
+    int teachPhase = -240;                 // step 2's frame and phase counter
+
+private:
+    void teachSlideIn(const char* text);
+    void teachSlideOut(engine::Vec2 to = engine::Vec2(540, 500));
+    // A tap's confirmation: next step, the course mark moved, race resumed.
+    void teachConfirm();
+    void teachHideHand();
+    void teachShowHand(engine::Vec2 at);
+    void teachEnd();
+    void teachWarn();
+    // Lesson objects, each on the race layer and in its array.
+    void teachObstacle(int lane, float y, int kind);  // kind 0: drawn like the course's
+    void teachItem(int lane, float y, const char* frame, int tag, const char* animation);
+    void teachGate(int lane, float y);
+    void teachEnemy();
+    // Full rows of course-drawn obstacles; false when the half-obstacles
+    // item's coin flip cut the laying short.
+    bool teachObstacleRows(int rows, float firstY, bool mayCut);
+
+public:
+    // ---- end Tutorial ----
 
     // ---- Progress (saved in good_rms) ----
     static int maxScore;
