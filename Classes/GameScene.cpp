@@ -3066,6 +3066,8 @@ void GameScene::changeStage() {
 //   stand still for good, marked as being flung.
 // - A boat frame that is missing still gives a boat (an empty sprite), so a
 //   broken asset costs the picture, not the race.
+// - A spawn restarts both warning marks (their running plays are stopped),
+//   so an earlier boat's warning end cannot hide the new warnings early.
 namespace {
 namespace enemyboats {
 void loopForever(Node* node, const char* name) {

@@ -206,6 +206,20 @@ TEST_F(RaceEnemies, AnOncomingBoatEntersAboveTheScreenTurnedRoundWithItsWarnings
     EXPECT_FALSE(boat->warnSign->isVisible());
 }
 
+TEST_F(RaceEnemies, ASecondSpawnRestartsTheWarningsSoTheFirstsEndDoesNotHideThem) {
+    forceDraws(spawnDraws(false, 0));
+    race->intCar(0);
+    tick(10);
+    forceDraws(spawnDraws(false, 4));
+    race->intCar(0);
+    tick(10);  // the first warning's end would have come here
+    EXPECT_TRUE(boat->warnSign->isVisible());
+    EXPECT_EQ(boat->warnSign->getPosition(), engine::Vec2(430, 660));
+    tick(9);
+    EXPECT_FALSE(boat->warnSign->isVisible());
+    EXPECT_FALSE(boat->warnTip->isVisible());
+}
+
 TEST_F(RaceEnemies, AnOvertakingBoatEntersBelowTheScreenWithOneFlashAndItsFireCountdown) {
     forceDraws(spawnDraws(true, 0));
     race->intCar(0);
