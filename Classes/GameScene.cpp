@@ -3611,14 +3611,12 @@ void GameScene::teachGate(int lane, float y) {
 }
 
 void GameScene::teachEnemy() {
-    Hero* boat = boat_;
+    // Built like the spawner's oncoming boat, in the middle lane.
     Platform* e = Platform::platformWithSpriteFrameName("bramvelx6.png");
-    if (!e || !boat) return;
-    addChild(e, 1);
-    e->kind = 0;
-    e->blood = 20;
-    e->attack = 50;
-    e->ramDamage = 70;
+    if (!e) return;
+    addChild(e, 1, 0);
+    e->initCar(Platform::kOncomingKind);
+    e->initBullet();
     e->setFlipY(true);
     const float h = e->getContentSize().height;
     struct Child {
@@ -3645,23 +3643,7 @@ void GameScene::teachEnemy() {
     e->lane = 2;
     e->setPosition(lessonLaneX(2), 1440);
     platformArray.add(e);
-
-    auto& sets = engine::AnimationSetLoader::shared();
-    if (boat->warnTip) {
-        boat->warnTip->setPosition(lessonLaneX(2), 480);
-        boat->warnTip->setVisible(true);
-        if (engine::Animate* a = sets.animationNamed("gantan1"))
-            boat->warnTip->runAction(engine::Repeat::create(a, 3));
-    }
-    if (boat->warnSign) {
-        boat->warnSign->setPosition(lessonLaneX(2), 660);
-        boat->warnSign->setVisible(true);
-        if (engine::Animate* a = sets.animationNamed("gantan"))
-            boat->warnSign->runAction(
-                engine::Sequence::create(engine::Repeat::create(a, 3), callback(this, &GameScene::callClearGantan)));
-        else
-            callClearGantan(boat->warnSign.get());
-    }
+    showEnemyWarnings(lessonLaneX(2), false);
     teachWarn();
 }
 

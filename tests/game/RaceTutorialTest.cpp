@@ -437,4 +437,5 @@ TEST_F(RaceTutorial, AGuidedRaceWalksThroughEveryStepToTheEnd) {
     EXPECT_TRUE(race->pauseMenu->isEnabled());
     tick(600);  // a normal race from here on
     EXPECT_FALSE(frozen());
+    EXPECT_EQ(missingNames(), "");
 }
