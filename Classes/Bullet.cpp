@@ -12,3 +12,10 @@ void Bullet::emptyList(engine::RefList<Bullet>& list) {
     for (Bullet* b : list.snapshot()) b->removeFromParentAndCleanup(true);
     list.clear();
 }
+
+// ---- Player bullets ----
+engine::Rect Bullet::getRect() const {
+    const engine::Vec2 p = getPosition();
+    return engine::Rect(p.x - kBoxSize / 2, p.y - kBoxSize / 2, kBoxSize, kBoxSize);
+}
+// ---- end Player bullets ----

@@ -2,8 +2,11 @@
 // bullet's node tag is its flight angle in whole degrees.
 //
 // Owns: nothing. Depends on RKBasicSprite.
-// Decisions: only the class and its factories for now; the flight and hit
-// rules live with the boats that fire (Hero, Platform).
+// Decisions: the flight and hit rules live with the boats that fire (Hero,
+// Platform); the class keeps only what both sides read. The player's part
+// and the enemies' part each keep to their own marked section.
+// - The box is a fixed 30 x 30 around the position, never the picture's
+//   size, so a missing bullet frame still hits like a real one.
 #pragma once
 #include "RKBasicSprite.h"
 
@@ -26,6 +29,12 @@ public:
     void explode(engine::Sprite*) {}
     void explode0(engine::Sprite*) {}
     // ---- end Enemy boats ----
+
+    // ---- Player bullets ----
+    static constexpr float kBoxSize = 30;
+    // (x - 15, y - 15, 30, 30) around the position.
+    engine::Rect getRect() const;
+    // ---- end Player bullets ----
 
 private:
     friend class RKBasicSprite;

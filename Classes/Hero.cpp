@@ -1,7 +1,9 @@
 #include "Hero.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "DropGood.h"
 #include "GameScene.h"
 #include "HeroType.h"
 #include "Platform.h"
@@ -13,6 +15,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "iTools.h"
+#include "scene/Layer.h"
 
 // ---- Statics ----
 float Hero::maxBlood = 0;
@@ -43,6 +46,7 @@ Hero* Hero::HeroWithSpriteFrame(engine::SpriteFrame* frame) { return makeWithFra
 
 Hero::~Hero() {
     if (hurtFlash) hurtFlash->stopAllActions();
+    if (bulletLayer_ && batchBullet == bulletLayer_.get()) batchBullet = nullptr;
 }
 
 Hero::Hero() {
@@ -322,3 +326,171 @@ void Hero::endBoost(GameScene* race) {
     if (race->boostTrail) race->boostTrail->setOpacity(0);
     if (race->boostGlow) race->boostGlow->setOpacity(0);
 }
+
+// ---- Player fire ----
+const char* const Hero::gunImage[5] = {"gunfire (1).png", "gunfire (2).png", "gunfire (3).png", "BB02.png",
+                                       "gun3.png"};
+const char* const Hero::bulletImage[kBoatTypes] = {"zidan01.png", "zidan04.png", "zidan03.png",
+                                                   "zidan04.png", "zidan05.png", "zidan06.png"};
+
+void Hero::initBullet() {
+    auto* layer = engine::Layer::create();
+    layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    layer->setPosition(0, 0);
+    if (engine::Node* parent = getParent())
+        parent->addChild(layer, 5);
+    else
+        engine::logLine("Hero: initBullet on a boat outside a race layer, its bullet layer is not shown");
+    bulletLayer_ = layer;
+    batchBullet = layer;
+
+    const float h = getContentSize().height;
+    const engine::Vec2 p = boatType <= 2 ? gunPos[boatType] : gunPos[5];
+    const char* gunFrame = gunImage[std::clamp(gunIndex, 0, 2)];
+    engine::Sprite* guns[2] = {engine::Sprite::createWithSpriteFrameName(gunFrame),
+                               engine::Sprite::createWithSpriteFrameName(gunFrame)};
+    guns[0]->setPosition(p.x, h - p.y);
+    guns[1]->setPosition(30, h + 20);
+    for (engine::Sprite* gun : guns) {
+        addChild(gun);
+        gun->runAction(engine::RepeatForever::create(engine::Blink::create(0.1f, 1)));
+        gun->setOpacity(0);
+    }
+    gun0 = guns[0];
+    gun1 = guns[1];
+}
+
+void Hero::bulletLogic() {
+    if (!isFire) return;
+    --fireCount;
+    if (GameScene::isOver) {
+        fireCount = kVolleyFrames;
+    } else if (fireCount <= 0) {
+        fireCount = kVolleyFrames;
+        fireVolley(boatIndex(HeroType::heroType));
+    }
+    for (size_t i = bulletArray.size(); i-- > 0;) {
+        if (i >= bulletArray.size()) continue;  // a hit's consequences shortened the list
+        engine::RefPtr<Bullet> b = bulletArray[i];
+        if (b->isVisible()) judgeBullet(b.get());
+        if (b->isVisible() && b->getPosition().y <= kCullY) continue;
+        b->removeFromParentAndCleanup(true);
+        bulletArray.remove(b.get());
+    }
+}
+
+bool Hero::judgeBullet(Bullet* b) {
+    GameScene* race = GameScene::gameLayer;
+    if (!race) return false;
+    const engine::Rect r = b->getRect();
+    const float damage = static_cast<float>(attackPower);
+    if (race->isBossAlive && race->bossSprite) {
+        const engine::Vec2 at = race->bossSprite->getPosition();
+        if (engine::Rect(at.x - 200, at.y - 100, 500, 200).intersects(r)) {
+            race->setBlood(-damage);
+            b->setVisible(false);
+            return true;
+        }
+    }
+    for (size_t k = 0; k < race->platformArray.size(); ++k) {
+        Platform* e = race->platformArray[k];
+        if (!e->isVisible() || !e->getRect().intersects(r)) continue;
+        engine::RefPtr<Platform> keep = e;
+        e->setBlood(-attackPower);
+        b->setVisible(false);
+        return true;
+    }
+    for (size_t k = 0; k < race->dropArray.size(); ++k) {
+        DropGood* o = race->dropArray[k];
+        if (!o->isVisible() || !o->getRect().intersects(r)) continue;
+        engine::RefPtr<DropGood> keep = o;
+        b->setVisible(false);
+        o->setHp(-attackPower);
+        return true;
+    }
+    return false;
+}
+
+void Hero::fireVolley(int pattern) {
+    int& u = fireAngle;
+    switch (pattern) {
+        case 0:
+            fireBullet(gun0.get(), 0);
+            stepAngle20();
+            break;
+        case 1:
+            fireBullet(gun0.get(), 15);
+            fireBullet(gun0.get(), 345);
+            fireBullet(gun0.get(), u + 45);
+            fireBullet(gun0.get(), 315 - u);
+            fireBullet(gun0.get(), 0, false);
+            stepAngle5();
+            break;
+        case 2:
+            for (int i = 0; i < 4; ++i) fireBullet(gun0.get(), u + 90 * i);
+            stepAngle20();
+            break;
+        case 3:
+            fireBullet(gun0.get(), u);
+            fireBullet(gun1.get(), -u);
+            stepAngle5();
+            fireBullet(gun0.get(), u + 45);
+            fireBullet(gun1.get(), u + 45);
+            stepAngle5();
+            fireBullet(gun0.get(), 315 - u);
+            fireBullet(gun1.get(), 315 - u);
+            stepAngle5();
+            break;
+        default:  // boats 4 and 5
+            for (int i = 0; i < 4; ++i) {
+                fireBullet(gun0.get(), u + 90 * i);
+                fireBullet(gun1.get(), u + 90 * i);
+                stepAngle20();
+            }
+            break;
+    }
+}
+
+void Hero::stepAngle20() {
+    fireAngle += 20;
+    if (fireAngle > 359) fireAngle = 0;
+}
+
+void Hero::stepAngle5() {
+    fireAngle += 5;
+    if (fireAngle > 44) fireAngle = 0;
+}
+
+void Hero::fireBullet(engine::Sprite* gun, int angle, bool withAngle) {
+    if (!gun || !batchBullet) {
+        static bool told = false;
+        if (!told) engine::logLine("Hero: a volley without guns or bullet layer (initBullet not run) fires nothing");
+        told = true;
+        return;
+    }
+    Bullet* b = Bullet::BulletWithSpriteFrameName(bulletImage[boatIndex(boatType)]);
+    batchBullet->addChild(b, 0);
+    const engine::Vec2 g = gun->getPosition();
+    const engine::Vec2 at = getPosition();
+    const engine::Size s = getContentSize();
+    const float d = engine::randomBelow(2) == 0 ? -3.0f : 3.0f;
+    b->setPosition(g.x + d + at.x - s.width / 2, g.y + 5 + at.y - s.height / 2);
+    if (withAngle) {
+        b->setTag(angle);
+        b->setRotation(static_cast<float>(angle));
+    }
+    b->setVisible(true);
+    bulletArray.add(b);
+}
+
+void Hero::bulletPos(float) {
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    for (size_t i = bulletArray.size(); i-- > 0;) {
+        Bullet* b = bulletArray[i];
+        const double a = b->getTag() * kDegree;
+        const engine::Vec2 p = b->getPosition();
+        b->setPosition(p.x + static_cast<float>(kBulletStep * std::sin(a)),
+                       p.y + static_cast<float>(kBulletStep * std::cos(a)));
+    }
+}
+// ---- end Player fire ----

@@ -10,7 +10,8 @@
 // Depends on RKBasicSprite, Bullet, HeroType (selected boat, levels), iTools
 // (sound switch), GameScene (race speeds, revive count, boost nodes,
 // buttons, the arrays whose children the death freeze pauses), Platform and
-// Qizi, the engine's actions, animation sets and audio.
+// Qizi, DropGood (bullet hits), the engine's actions, layers, animation sets
+// and audio.
 // Index:
 //   Statics - Factories - HP and bars - Box - Explosion - Effects - Hooks -
 //   Fields
@@ -48,6 +49,15 @@
 //   offer keeps it 0 and its purchase sets it again).
 // - The hit flash's fades call back into the boat; the boat stops them
 //   when it goes, so no callback outlives it.
+// - Player fire: batchBullet points at the bullet layer of the boat that
+//   made it and is cleared when that boat goes, so it never dangles into a
+//   finished race. Without a bullet layer or a gun (initBullet not run, or
+//   a boat outside a race layer) a volley fires nothing, logged once.
+// - The volley pattern follows the boat type bounded to 0..5; each
+//   bullet's -3 / +3 muzzle offset is one draw: even -3, odd +3.
+// - A bullet stops being judged at its first hit (it is hidden then), so
+//   a target whose hit changes the race arrays is never followed by a
+//   walk over the changed array.
 #pragma once
 #include "Bullet.h"
 #include "RKBasicSprite.h"
@@ -107,10 +117,19 @@ public:
     static constexpr int kJumpCardShieldFrames = 485;
     static constexpr int kJumpCardBoostFrames = 500;
 
-    // ---- Hooks of the boat's guns (built next) ----
-    void initBullet() {}
-    void bulletLogic() {}
-    void bulletPos(float) {}
+    // ---- Player fire ----
+    // The guns and the race's bullet layer (once per race, after the boat
+    // is on the race layer); the volleys every 12 frames while isFire with
+    // the hit tests and culling; the bullets' flight (6 points a frame).
+    void initBullet();
+    void bulletLogic();
+    void bulletPos(float);
+    static constexpr int kVolleyFrames = 12;
+    static constexpr float kBulletStep = 6;
+    static constexpr float kCullY = 960;
+    static const char* const gunImage[5];
+    static const char* const bulletImage[kBoatTypes];
+    // ---- end Player fire ----
 
     // ---- Fields (flags false, counters 0 unless noted) ----
     engine::RefPtr<engine::Sprite> warnSign, warnTip;
@@ -178,4 +197,17 @@ private:
     void endBoost(GameScene* race);
     // Stops the race around the dying boat; the boat's own work goes on.
     void freezeRaceForDeath(GameScene* race);
+
+    // ---- Player fire ----
+    void fireVolley(int pattern);
+    // One bullet from the gun's muzzle; withAngle false leaves a new node's
+    // tag (-1) and an unrotated picture.
+    void fireBullet(engine::Sprite* gun, int angle, bool withAngle = true);
+    // Step the pattern angle by 20 (wraps past 359) or by 5 (past 44).
+    void stepAngle20();
+    void stepAngle5();
+    // True when the bullet hit something and is spent.
+    bool judgeBullet(Bullet* b);
+    engine::RefPtr<engine::Node> bulletLayer_;  // this boat's batchBullet, cleared with it
+    // ---- end Player fire ----
 };
