@@ -303,7 +303,7 @@ public:
     void teachLanePrompts();  // see "Tutorial"
     void teachMoverPrompt(engine::Node* object);
     // End of the achievement popup board's first animation.
-    void callchengjiu0(engine::Node*) {}
+    void callchengjiu0(engine::Node* node);  // see "Player fire and popups"
 
     // An enemy boat's box: the boats' box size centred on its position.
     static engine::Rect enemyRect(const Platform* enemy);
@@ -556,6 +556,27 @@ private:
 
 public:
     // ---- end Tutorial ----
+
+    // ---- Player fire and popups ----
+    // The achievement popup's three phases (the per-frame update starts the
+    // first on popupBoard): name and reward, folding, end. popupShines[0]
+    // is the bar held while the name shows, popupShines[1] the one folding.
+    static constexpr int kAchievements = 19;
+    static const int achievementReward[kAchievements];
+    void callchengjiu1(engine::Node* node);
+    void callchengjiu2(engine::Node* node);
+
+private:
+    // Runs the named popup animation on the node, then the callback (at
+    // once when no set holds the animation, so the popup cannot hang).
+    void runPopupPhase(engine::Sprite* node, const char* animation, void (GameScene::*next)(engine::Node*));
+    // The running popup's achievement, or -1 (logged) when the index is
+    // not one; the popup then ends without paying or marking anything.
+    int popupAchievement(const char* phase);
+    void endPopup();
+
+public:
+    // ---- end Player fire and popups ----
 
     // ---- Progress (saved in good_rms) ----
     static int maxScore;
