@@ -1837,6 +1837,9 @@ void GameScene::zantingOver(Node*) {
 // - A gold brick off every lane centre gets the nearest lane (clamped 0-4).
 // - A pickup effect whose animation no set holds ends at once, so the coin
 //   effect's pointer is always cleared and the item effect hidden again.
+// - A second item taken while the item effect plays restarts it: the first
+//   run's end would otherwise hide the effect in the middle of the second.
+// - An item tag of no known kind is logged and taken without effect.
 // - Achievements are only marked here (set to 1 when 0); the popup and the
 //   reward are the race's achievement check.
 #include <cmath>

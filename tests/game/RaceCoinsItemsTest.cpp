@@ -532,6 +532,27 @@ TEST_F(CoinsItems, ATakenItemFadesOutAndItsEffectHidesWhenItEnds) {
     EXPECT_TRUE(race->daojuArray.contains(item)) << "kept until it passes the bottom";
 }
 
+TEST_F(CoinsItems, ASecondItemTakenWhileTheEffectPlaysRestartsIt) {
+    itemAtBoat(Daoju::kHeal);
+    race->daojuLogic();
+    tick(20);
+    itemAtBoat(Daoju::kWeaponCharge);
+    race->daojuLogic();
+    tick(15);  // past the first run's end
+    EXPECT_TRUE(boat->itemEffectSprite->isVisible());
+    tick(20);
+    EXPECT_FALSE(boat->itemEffectSprite->isVisible());
+}
+
+TEST_F(CoinsItems, AnItemOfNoKnownKindIsTakenWithoutEffect) {
+    Daoju* odd = itemAtBoat(303);
+    race->daojuLogic();
+    EXPECT_FALSE(odd->isActive);
+    EXPECT_EQ(GameScene::mingci, 0);
+    EXPECT_EQ(GameScene::levelMoney, 0);
+    EXPECT_FALSE(boat->healStart || boat->shieldStart || race->isEnergyBoost);
+}
+
 TEST_F(CoinsItems, ItemsPastTheBottomOrHiddenAreRemovedAndEachDrawsOnce) {
     engine::RefPtr<Daoju> low = itemAtBoat(Daoju::kHeal);
     low->setPosition(110, -51);
