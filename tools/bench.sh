@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (build/bench, no sanitizers) and runs both.
+# Builds the benchmarks in Release (build/bench, no sanitizers) and runs them.
 # Extra arguments go to each benchmark (e.g. --benchmark_repetitions=5).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
-# CMake finds the JDK for the native bridge through JAVA_HOME.
-if [ -z "${JAVA_HOME:-}" ]; then
-  JAVA_HOME=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
-  export JAVA_HOME
-fi
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBOATRACE_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tick_bench draw_bench
+cmake --build "$build" -j "$(nproc)" --target tick_bench draw_bench race_frame_bench
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 echo "nproc: $(nproc)"
 "$build/tick_bench" "$@"
 "$build/draw_bench" "$@"
+"$build/race_frame_bench" "$@"
