@@ -197,6 +197,16 @@ engine::Sprite* addFrame(Node* parent, const std::string& frameName, Vec2 positi
     return s;
 }
 
+engine::Menu* addScreenMenu(Node* screen, const std::vector<engine::MenuItem*>& items, int z) {
+    std::vector<engine::MenuItem*> present;
+    for (engine::MenuItem* item : items)
+        if (item) present.push_back(item);
+    engine::Menu* menu = engine::Menu::createWithArray(present);
+    menu->setPosition(Vec2(0, 0));
+    if (screen) screen->addChild(menu, z, kScreenMenuTag);
+    return menu;
+}
+
 void replaceWithFade(engine::Scene* scene, float seconds) {
     if (!scene) {
         engine::logLine("screen kit: no scene to fade to; the screen stays");

@@ -7,7 +7,7 @@
 //   3. Currency panel (coins and diamonds held, top of the screen)
 //   4. Guided steps (dimming layer, guided button, pointing hand)
 //   5. Label helpers (language-picked texts)
-//   6. Small helpers (looping animation, frame sprite, fade replace)
+//   6. Small helpers (looping animation, frame sprite, screen menu, fade replace)
 //
 // Owns: nothing. Every node made here is autoreleased and handed to the
 // screen's tree; the screen keeps the plain pointers it needs.
@@ -30,6 +30,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
 
@@ -38,6 +39,7 @@ class FiniteTimeAction;
 class LabelBMFont;
 class LabelTTF;
 class LayerColor;
+class Menu;
 class MenuItem;
 class MenuItemSprite;
 class Node;
@@ -138,6 +140,12 @@ engine::Node* setLabelAtlasString(engine::Node* screen, const std::string& chine
 bool loopAnimation(engine::Node* node, const std::string& name);
 // A frame sprite at the position, added to the parent at z (when given).
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frameName, engine::Vec2 position, int z = 0);
+// The screen's own buttons: one menu at the screen's origin, tag 39, at z
+// (10 on the garage and achievements screens, 2 on the main menu). Null
+// items are skipped.
+constexpr int kScreenMenuTag = 39, kScreenMenuZ = 10;
+engine::Menu* addScreenMenu(engine::Node* screen, const std::vector<engine::MenuItem*>& items,
+                            int z = kScreenMenuZ);
 // Moves between garage screens: replace the running scene through a fade.
 constexpr float kGarageFadeSeconds = 0.1f;
 void replaceWithFade(engine::Scene* scene, float seconds = kGarageFadeSeconds);

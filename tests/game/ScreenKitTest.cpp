@@ -256,6 +256,22 @@ TEST_F(ScreenKitTest, GuidedButtonSitsInItsOwnMenuAndTheHandPointsAtIt) {
     EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
 }
 
+TEST_F(ScreenKitTest, ScreenMenuHoldsTheButtonsAtTheOriginWithTag39) {
+    int presses = 0;
+    auto* back = engine::MenuItemSprite::createWithFrameNames("jinbi_kuang.png", "", "",
+                                                              [&](engine::Node*) { ++presses; });
+    back->setPosition(Vec2(80, 42));
+    engine::Menu* menu = ScreenKit::addScreenMenu(screen, {back, nullptr});
+    EXPECT_EQ(screen->getChildByTag(39), menu);
+    EXPECT_EQ(menu->getZOrder(), 10);
+    expectAt(menu, Vec2(0, 0));
+    EXPECT_EQ(menu->getChildrenCount(), 1);
+    tick();
+    EXPECT_TRUE(harness::pressMenuItem(back));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(ScreenKit::addScreenMenu(screen, {}, 2)->getZOrder(), 2);
+}
+
 // ---- labels --------------------------------------------------------------
 
 TEST_F(ScreenKitTest, LabelStringPicksTheTextByTheLanguageSwitch) {
