@@ -199,7 +199,12 @@ TEST_F(ScreenKitTest, GuideLayerPopsIn05SecondsThenRunsTheNextStepOnce) {
     EXPECT_EQ(guide->getContentSize().width, 540);
     EXPECT_EQ(guide->getContentSize().height, 960);
     EXPECT_FLOAT_EQ(guide->getScale(), 0);
-    tick(29);
+    tick(15);  // half grown, from the screen's centre
+    engine::Rect box = engine::transformRect(engine::Rect(0, 0, 540, 960), guide->nodeToWorldTransform());
+    EXPECT_NEAR(box.origin.x, 135, 1e-3);
+    EXPECT_NEAR(box.origin.y, 240, 1e-3);
+    EXPECT_NEAR(box.size.width, 270, 1e-3);
+    tick(14);
     EXPECT_EQ(steps, 0);
     tick(1);
     EXPECT_FLOAT_EQ(guide->getScale(), 1);
