@@ -34,7 +34,9 @@ constexpr StartAsset kStartAssets[] = {
 // The line number the missing-method message has always carried.
 constexpr int kMethodInfoLine = 150;
 
-void loadStartAssets() {
+}  // namespace
+
+void AppShell::loadStartAssets() {
     for (const StartAsset& a : kStartAssets) {
         if (a.kind == AssetKind::AnimationSet)
             engine::AnimationSetLoader::shared().loadSet(a.file);
@@ -42,8 +44,6 @@ void loadStartAssets() {
             engine::SpriteFrameCache::shared().addFramesFromFile(a.file);
     }
 }
-
-}  // namespace
 
 AppShell::~AppShell() { engine::AudioEngine::shared().end(); }
 

@@ -19,4 +19,9 @@ public:
 
     // The activity's answer to "is sound on?"; false when it cannot be asked.
     bool jGameStart();
+
+    // The menus' start-up frame lists and animation sets, in load order (a
+    // list already loaded is kept). Also for screens that empty the frame
+    // cache before a race and must bring these back.
+    static void loadStartAssets();
 };
