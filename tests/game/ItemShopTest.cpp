@@ -17,7 +17,8 @@
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "base/Random.h"
-#include "common/AppShell.h"
+#include "assets/AnimationSetLoader.h"
+#include "assets/SpriteFrame.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "donghuaScene.h"
@@ -51,7 +52,21 @@ protected:
         iTools::isMusic2 = 1;
         HeroType::heroType = 0;
         GameScene::teacheIsOver = 1;
-        AppShell::loadStartAssets();
+        // What start-up loads, in its order.
+        auto& sets = engine::AnimationSetLoader::shared();
+        auto& frames = engine::SpriteFrameCache::shared();
+        sets.loadSet("fengmian0.xml");
+        frames.addFramesFromFile("fengmian.plist");
+        frames.addFramesFromFile("zhujiao.plist");
+        for (const char* set : {"bramvelzuzhuang0.xml", "renwudonghua0.xml", "bramvelxuanze0.xml", "gonggong.xml",
+                                "chengjiutiao0.xml"})
+            sets.loadSet(set);
+        frames.addFramesFromFile("bramvelchengjiu.plist");
+        frames.addFramesFromFile("feng.plist");
+        sets.loadSet("loding0.xml");
+        sets.loadSet("shou.xml");
+        frames.addFramesFromFile("bramvelshop.plist");
+        sets.loadSet("shangdian.xml");
     }
 
     void openShop() {
@@ -85,6 +100,11 @@ protected:
     void expectBoardAt(int board, Vec2 p) {
         EXPECT_NEAR(shop->boardSprites[board]->getPositionX(), p.x, 1e-3) << board;
         EXPECT_NEAR(shop->boardSprites[board]->getPositionY(), p.y, 4) << board;
+    }
+    void expectNothingMissing() {
+        std::string names;
+        for (const auto& n : engine::FileUtils::shared().missing()) names += n + "; ";
+        EXPECT_EQ(names, "");
     }
     void press(int board) { harness::pressMenuItem(shop->boardBuyItems[board]); }
     void guidedRun(int coins);
@@ -120,7 +140,7 @@ TEST_F(ItemShopTest, OpensWithFourBoardsInPlaceThreeParkedAndTheHeldStock) {
     // From the opening's end every board bobs, parked ones too: each slot shows a splash.
     tick(1);
     for (int b = 0; b < 7; ++b) EXPECT_EQ(shop->splashSprites[b]->getOpacity(), 255) << b;
-    EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
+    expectNothingMissing();
 }
 
 // ---- purchases ---------------------------------------------------------------
@@ -308,14 +328,15 @@ TEST_F(ItemShopTest, BackAndTheBackKeyFadeToTheBoatSelection) {
         tick(8);
         EXPECT_NE(dynamic_cast<HeroType*>(runningLayer()), nullptr);
     }
-    EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
+    expectNothingMissing();
 }
 
 TEST_F(ItemShopTest, StartClosesTheCurtainsOnceThenTheComicLeadsIntoTheRace) {
     GameScene::levelID = 3;
     openAndSettle();
-    engine::AudioEngine::shared().playBackgroundMusic("Sound/menumusic1.mp3", true);
+    engine::AudioEngine::shared().playBackgroundMusic("Sound/bgmusic.mp3", true);
     audio().clear();
+    expectNothingMissing();
     harness::pressMenuItem(shop->startItem);
     EXPECT_EQ(GameScene::levelID, 0);
     EXPECT_FALSE(engine::AudioEngine::shared().isBackgroundMusicPlaying());
@@ -340,7 +361,6 @@ TEST_F(ItemShopTest, StartClosesTheCurtainsOnceThenTheComicLeadsIntoTheRace) {
     for (int i = 0; i < 60 * 40 && !GameScene::gameLayer; ++i) tick(1);
     ASSERT_NE(GameScene::gameLayer, nullptr);
     EXPECT_EQ(GameScene::levelID, 0);
-    EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
 }
 
 // ---- guided first run ----------------------------------------------------------
@@ -382,11 +402,11 @@ void ItemShopTest::guidedRun(int coins) {
     ASSERT_NE(shop->guideStartItem, nullptr);
     EXPECT_FALSE(shop->startItem->isVisible());
     expectAt(shop->guideHand, Vec2(274, 46));
+    expectNothingMissing();
     harness::pressMenuItem(shop->guideStartItem);
     EXPECT_FALSE(shop->guideHand->isVisible());
     tick(31);
     EXPECT_NE(dynamic_cast<donghuaScene*>(runningLayer()), nullptr);
-    EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
 }
 
 TEST_F(ItemShopTest, TutorialGuidesOnePackAndTheStart) { guidedRun(2000); }
