@@ -50,7 +50,9 @@ void Shezhe::placeThumb(engine::Vec2 p) {
 
 void Shezhe::visit(engine::Canvas& canvas, const engine::Affine& parentWorld) {
     if (!isVisible()) return;
-    engine::Vec2 origin = (parentWorld * nodeToParentTransform()).apply(engine::Vec2(0, 0));
+    // The clip is in design points; the walk's transform may already carry
+    // the screen's (the renderer's root), so the origin comes from the tree.
+    engine::Vec2 origin = convertToWorldSpace(engine::Vec2(0, 0));
     canvas.pushClip(engine::Rect(origin.x, origin.y + 40, 480, 620));
     LayerColor::visit(canvas, parentWorld);
     canvas.popClip();

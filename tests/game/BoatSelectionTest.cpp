@@ -18,6 +18,7 @@
 #include "HeroType.h"
 #include "MainMenuScene.h"
 #include "RecordingCanvas.h"
+#include "Screenshot.h"
 #include "Shezhe.h"
 #include "Shop.h"
 #include "assets/AnimationSetLoader.h"
@@ -206,6 +207,23 @@ TEST_F(BoatSelection, TheListClipsItsRowsToTheWindowAlsoWhileItPopsIn) {
             EXPECT_FLOAT_EQ(c.quad.size.height, 620);
         }
     EXPECT_TRUE(clipped);
+}
+
+// Drawn through the real renderer, whose walk starts from the screen's
+// transform: a row dragged below the window is cut, one inside is drawn.
+TEST_F(BoatSelection, RowsBelowTheWindowAreNotDrawnOnScreen) {
+    open();
+    harness::touchDown(Vec2(kGrabX, 450));
+    harness::touchMove(Vec2(kGrabX, 350));  // boat 2 now stands at y 107, boat 1 at 317
+    ASSERT_FLOAT_EQ(scroll(), -100);
+    Picture shown = captureScreen();
+    screen->boatSprites[1]->setVisible(false);
+    screen->boatSprites[2]->setVisible(false);
+    Picture hidden = captureScreen();
+    const Vec2 inside(420, 317), below(420, 107);  // clear of the chains
+    EXPECT_FALSE(colorNear(shown.atDesign(inside.x, inside.y), hidden.atDesign(inside.x, inside.y), 0));
+    EXPECT_TRUE(colorNear(shown.atDesign(below.x, below.y), hidden.atDesign(below.x, below.y), 0));
+    harness::touchUp(Vec2(kGrabX, 350));
 }
 
 // ---- purchases ------------------------------------------------------------
@@ -468,4 +486,33 @@ TEST_F(BoatSelectionTutorial, OwnButtonsChainsListAndBackKeyDoNothing) {
     tick(kLeaveFrames);
     EXPECT_EQ(engine::Director::shared().getRunningScene(), here);
     EXPECT_EQ(GameScene::buyCar[2], 0);
+}
+
+// ---- the hidden confirmation panel -------------------------------------------
+
+// Its yes takes the selected boat's own currency: boat 5 costs 3999
+// diamonds, never 3999 coins.
+TEST_F(BoatSelection, PanelYesPaysBoatFiveInDiamondsAndHoldsTheBoughtPicture) {
+    HeroType::heroType = 5;
+    GameScene::moneys = 5000;
+    GameScene::baoshi = 3998;
+    open();
+    screen->callbackYes(nullptr);
+    EXPECT_EQ(GameScene::moneys, 5000);
+    EXPECT_EQ(GameScene::buyCar[5], 0);
+    EXPECT_FALSE(recordWritten());
+
+    GameScene::baoshi = 3999;
+    screen->callbackYes(nullptr);
+    EXPECT_EQ(GameScene::moneys, 5000);
+    EXPECT_EQ(GameScene::baoshi, 0);
+    EXPECT_EQ(GameScene::buyCar[5], 1);
+    EXPECT_EQ(recordSlot(GameScene::baoshi), 0);
+    EXPECT_EQ(HeroType::baoshiMoney->getString(), "0");
+    EXPECT_TRUE(screen->panelBought->isVisible());
+    tick(HeroType::kPurchaseHoldFrames);
+    EXPECT_FALSE(screen->panelBought->isVisible());
+
+    screen->callbackYes(nullptr);  // owned now: nothing more is taken
+    EXPECT_EQ(GameScene::moneys, 5000);
 }
