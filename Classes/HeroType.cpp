@@ -180,6 +180,7 @@ bool HeroType::init() {
     baoshiMoney = diamonds_ = panel.diamonds;
 
     buildButtons();
+    // GameScene::gameState (5) is not kept: nothing reads it.
 
     lockSprite = lock_ = ScreenKit::addFrame(this, "texiao (1).png", Vec2(330, rowY(sel)));
     lockSprite->setVisible(!owned(sel));
