@@ -13,6 +13,7 @@
 #include "MainScene.h"
 #include "RaceFixture.h"
 #include "action/Actions.h"
+#include "common/AppShell.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Transitions.h"
@@ -59,8 +60,7 @@ class ComicLoadingTest : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        // What start-up loads for these screens.
-        engine::AnimationSetLoader::shared().loadSet("loding0.xml");
+        AppShell::loadStartAssets();
     }
 
     // Ticks until the running scene holds a layer of type L; frames taken,
@@ -221,7 +221,6 @@ TEST_F(ComicLoadingTest, NoRaceSceneReturnsToTheItemShop) {
 // the Back key change nothing on the way, nothing is heard before the race,
 // and no asset is missing.
 TEST_F(ComicLoadingTest, ComicThroughLoadingIntoARaceIgnoringInput) {
-    engine::AnimationSetLoader::shared().loadSet("bramvelxuanze0.xml");
     Director::shared().runWithScene(donghuaScene::scene());
     audio().clear();
     const uint64_t start = Director::shared().getTotalFrames();

@@ -15,8 +15,7 @@
 #include "MainMenuScene.h"
 #include "PauseLayer.h"
 #include "RaceFixture.h"
-#include "assets/AnimationSetLoader.h"
-#include "assets/SpriteFrame.h"
+#include "common/AppShell.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Transitions.h"
@@ -69,11 +68,7 @@ protected:
         iTools::isEnglish = 0;
         GameScene::intoGame = 0;
         GameScene::isPause = false;
-        for (const char* set : {"fengmian0.xml", "bramvelzuzhuang0.xml", "renwudonghua0.xml", "bramvelxuanze0.xml",
-                                "chengjiutiao0.xml", "loding0.xml", "shou.xml", "shangdian.xml"})
-            engine::AnimationSetLoader::shared().loadSet(set);
-        for (const char* list : {"fengmian.plist", "bramvelchengjiu.plist", "feng.plist", "bramvelshop.plist"})
-            engine::SpriteFrameCache::shared().addFramesFromFile(list);
+        AppShell::loadStartAssets();
     }
     void TearDown() override {
         iTools::isEnglish = savedEnglish;
@@ -232,8 +227,9 @@ TEST_F(HelpAboutTest, TapsSwapTheThirdPageAndTheFourthOnlyOnTheThirdPage) {
 
 // ---- Help and about: leaving -------------------------------------------------
 
-// Back on the third page with page 4 shown brings page 3 back and stays; a
-// second Back leaves for a fresh main menu after the 0.01 s fade.
+// Back on the third page with page 4 shown brings page 3 back and stays
+// (the button's tap is not also read as a tap on the page); a second Back
+// leaves for a fresh main menu after the 0.01 s fade.
 TEST_F(HelpAboutTest, BackFirstPutsPageThreeBackThenLeavesToAFreshMainMenu) {
     HelpScene* help = openHelp();
     swipe(-200);
@@ -243,7 +239,7 @@ TEST_F(HelpAboutTest, BackFirstPutsPageThreeBackThenLeavesToAFreshMainMenu) {
     swipe(0);
     ASSERT_TRUE(help->page4->isVisible());
     int before = clicks();
-    harness::backKey();
+    harness::pressMenuItem(backButtonOf(help));
     EXPECT_EQ(runningLayer<HelpScene>(), help);
     EXPECT_FALSE(Director::shared().isInTransition());
     EXPECT_TRUE(help->page3->isVisible());
@@ -251,7 +247,7 @@ TEST_F(HelpAboutTest, BackFirstPutsPageThreeBackThenLeavesToAFreshMainMenu) {
     EXPECT_EQ(clicks(), before + 1);
 
     GameScene::intoGame = 0;
-    harness::pressMenuItem(backButtonOf(help));
+    harness::backKey();
     EXPECT_EQ(clicks(), before + 2);
     tick(2);
     EXPECT_NE(runningLayer<MainMenuScene>(), nullptr);
