@@ -202,7 +202,8 @@ bool HeroType::init() {
 
     const bool guided = GameScene::teacheIsOver == 0;
     ScreenKit::setItemsEnabled({nextItem, backItem, modifyItem}, !guided);
-    for (engine::MenuItem* chain : chainItems) chain->setEnabled(!guided);
+    chainsLive_ = !guided;
+    for (engine::MenuItem* chain : chainItems) chain->setEnabled(chainsLive_);
     setTouchEnabled(!guided);
     listLayer->setTouchEnabled(!guided);
     setKeypadEnabled(!guided);
@@ -365,6 +366,13 @@ void HeroType::step(float) {
     }
     for (int i = 0; i < kBoatCount; ++i) dimSprites[i]->setOpacity(i == sel ? 0 : 255);
     markerSprite->setPosition(lockSprites[sel]->getPosition());
+    // A chain scrolled out of the list's window is cut from view but would
+    // still take a tap (under the counters, between the bottom buttons) and
+    // buy a boat unseen: it takes taps only while its middle shows.
+    engine::Vec2 corner = listLayer->convertToWorldSpace(Vec2(0, 0));
+    engine::Rect window(corner.x, corner.y + 40, 480, 620);
+    for (engine::MenuItem* chain : chainItems)
+        chain->setEnabled(chainsLive_ && window.containsPoint(contentLayer->convertToWorldSpace(chain->getPosition())));
     for (int i = 0; i < kBoatCount; ++i) {
         if (!owned(i)) continue;
         lockSprites[i]->setVisible(false);

@@ -20,6 +20,8 @@
 // - The hidden confirmation panel is built as the screen always had it; its
 //   yes button takes the selected boat's own currency (diamonds for boat 5).
 // - Every purchase writes the whole record at once; a refusal writes nothing.
+// - A chain takes taps only while its middle lies in the list's window: one
+//   scrolled out of view is cut from the picture but not from the touches.
 #pragma once
 #include <array>
 
@@ -107,6 +109,7 @@ public:
     engine::MenuItem* guideModifyItem = nullptr;
     int purchaseCountdown = 0;
     int panelCountdown = 0;
+    bool chainsLive_ = false;  // the chains may take taps (tutorial over)
     // The hidden confirmation panel.
     engine::Sprite* panelAsk = nullptr;      // "82.png"
     engine::Sprite* panelShort = nullptr;    // "81.png"

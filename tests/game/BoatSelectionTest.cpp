@@ -293,6 +293,22 @@ TEST_F(BoatSelection, AnOwnedBoatsChainIsNeverPressedAgainAndTheMarkerGoes) {
     EXPECT_EQ(GameScene::moneys, 1500);
 }
 
+// A chain scrolled out of the window is not drawn, so it buys nothing: with
+// the list at the second row, boat 0's chain lies under the coin counter.
+TEST_F(BoatSelection, AChainOutsideTheWindowTakesNoTap) {
+    HeroType::heroType = 1;
+    open();
+    Vec2 hidden = harness::worldCentre(screen->chainItems[0]);
+    ASSERT_GT(hidden.y, 767);
+    harness::tap(hidden);
+    EXPECT_EQ(screen->chainItems[0]->activationCount(), 0u);
+    EXPECT_EQ(GameScene::moneys, 2000);
+    EXPECT_TRUE(effects().empty());
+    drag(-210);  // back to the first row: the same chain buys again
+    ASSERT_TRUE(harness::pressMenuItem(screen->chainItems[0]));
+    EXPECT_EQ(GameScene::moneys, 1500);
+}
+
 // ---- the list: drag, settle, tap -------------------------------------------
 
 namespace {
