@@ -20,6 +20,28 @@ bool DesktopActivity::vibrate() {
     return true;
 }
 
+// ---- main menu: exit flow and more-games page ----
+bool DesktopActivity::exitGame() {
+    engine::logLine("exitGame");
+    return true;
+}
+
+bool DesktopActivity::moreGame() {
+    engine::logLine("moreGame");
+    return true;
+}
+
+bool ScriptedActivity::exitGame() {
+    ++exitGameCalls_;
+    return !menuMethodsMissing_;
+}
+
+bool ScriptedActivity::moreGame() {
+    ++moreGameCalls_;
+    return !menuMethodsMissing_;
+}
+// ---- end main menu ----
+
 std::optional<bool> ScriptedActivity::gameStart() {
     ++gameStartCalls_;
     return answer_;

@@ -14,6 +14,9 @@
 //   setCurrent invalidates.
 // - ScriptedActivity counts every vibrate call, also when it pretends the
 //   method is missing, so a test sees that a hit asked for one.
+// - exitGame and moreGame (the main menu's) hand the flow to the host and
+//   expect nothing back but whether the host had the method; the desktop
+//   stand-in logs them.
 #pragma once
 #include <memory>
 #include <optional>
@@ -26,6 +29,11 @@ public:
     virtual std::optional<bool> gameStart() = 0;
     // Vibrates the phone; false when the host has no such method.
     virtual bool vibrate() = 0;
+    // ---- main menu: exit flow and more-games page ----
+    // false when the host has no such method.
+    virtual bool exitGame() = 0;
+    virtual bool moreGame() = 0;
+    // ---- end main menu ----
 
     static Activity& current();
     static void setCurrent(std::unique_ptr<Activity> activity);
@@ -38,6 +46,9 @@ public:
     explicit DesktopActivity(bool soundOn = true) : soundOn_(soundOn) {}
     std::optional<bool> gameStart() override { return soundOn_; }
     bool vibrate() override;
+    // Log lines "exitGame" and "moreGame".
+    bool exitGame() override;
+    bool moreGame() override;
 
 private:
     bool soundOn_;
@@ -57,9 +68,20 @@ public:
     int gameStartCalls() const { return gameStartCalls_; }
     int vibrateCalls() const { return vibrateCalls_; }
 
+    // ---- main menu: counted, also while pretending to be missing ----
+    bool exitGame() override;
+    bool moreGame() override;
+    void setMenuMethodsMissing(bool missing) { menuMethodsMissing_ = missing; }
+    int exitGameCalls() const { return exitGameCalls_; }
+    int moreGameCalls() const { return moreGameCalls_; }
+    // ---- end main menu ----
+
 private:
     std::optional<bool> answer_;
     bool vibrateMissing_ = false;
     int gameStartCalls_ = 0;
     int vibrateCalls_ = 0;
+    bool menuMethodsMissing_ = false;
+    int exitGameCalls_ = 0;
+    int moreGameCalls_ = 0;
 };

@@ -161,17 +161,24 @@ std::optional<bool> JniActivity::gameStart() {
     return answer == JNI_TRUE;
 }
 
-bool JniActivity::vibrate() {
+bool JniActivity::vibrate() { return callStaticVoid("Vibrate"); }
+
+// ---- main menu: exit flow and more-games page ----
+bool JniActivity::exitGame() { return callStaticVoid("exitGame"); }
+bool JniActivity::moreGame() { return callStaticVoid("moreGame"); }
+// ---- end main menu ----
+
+bool JniActivity::callStaticVoid(const char* name) {
     JNIEnv* env = currentEnv();
     if (!env) return false;
     LocalClass cls(env, findAppClass(env, classPath_));
     if (!cls.get()) return false;
-    jmethodID method = staticMethod(env, cls.get(), "Vibrate", "()V");
+    jmethodID method = staticMethod(env, cls.get(), name, "()V");
     if (!method) return false;
     env->CallStaticVoidMethod(cls.get(), method);
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
-        engine::logLine("jni: %s.Vibrate threw", classPath_.c_str());
+        engine::logLine("jni: %s.%s threw", classPath_.c_str(), name);
     }
     return true;
 }

@@ -60,9 +60,14 @@ public:
     explicit JniActivity(std::string classPath) : classPath_(std::move(classPath)) {}
     std::optional<bool> gameStart() override;
     bool vibrate() override;
+    // The main menu's: static exitGame()V and moreGame()V.
+    bool exitGame() override;
+    bool moreGame() override;
     const std::string& classPath() const { return classPath_; }
 
 private:
+    // Looks up and calls the static name()V; false when it is not there.
+    bool callStaticVoid(const char* name);
     std::string classPath_;
 };
 
