@@ -33,6 +33,7 @@
 #include "scene/Sprite.h"
 
 namespace {
+using engine::Vec2;
 
 constexpr int kOpeningFrames = 120;  // everything of the opening has landed by 2 s
 
@@ -131,6 +132,13 @@ protected:
     engine::Node* runningLayer() const {
         engine::Scene* s = engine::Director::shared().getRunningScene();
         return s && s->getChildrenCount() ? s->getChildren()[0] : nullptr;
+    }
+    void expectHandAt(engine::Vec2 p) const {
+        ASSERT_NE(screen->guideHand, nullptr);
+        EXPECT_TRUE(screen->guideHand->isVisible());
+        EXPECT_FLOAT_EQ(screen->guideHand->getPositionX(), p.x);
+        EXPECT_FLOAT_EQ(screen->guideHand->getPositionY(), p.y);
+        EXPECT_EQ(screen->guideHand->getZOrder(), 101);
     }
     void expectNothingMissing() {
         EXPECT_TRUE(engine::FileUtils::shared().missing().empty())
@@ -306,6 +314,20 @@ TEST_F(Upgrade, OneClickBuysInOrderWhileCoinsLastAndFliesOnlyBoughtRows) {
     EXPECT_EQ(GameScene::moneys, 10);
 }
 
+TEST_F(Upgrade, ASecondPressRestartsTheRowPopupInsteadOfAddingToItsFlight) {
+    GameScene::moneys = 3000;
+    open();
+    ASSERT_TRUE(harness::pressMenuItem(screen->oneClickItem));
+    tick(20);
+    ASSERT_TRUE(harness::pressMenuItem(screen->oneClickItem));
+    tick(30);  // past the first flight's end: the second is still flying
+    EXPECT_TRUE(screen->rowPlusSprites[0]->isVisible());
+    tick(20);
+    EXPECT_FALSE(screen->rowPlusSprites[0]->isVisible());
+    EXPECT_NEAR(screen->rowPlusSprites[0]->getPositionX(), 66 + 50, 1e-3);
+    EXPECT_NEAR(screen->rowPlusSprites[0]->getPositionY(), 700 + 80, 1e-3);
+}
+
 TEST_F(Upgrade, OneClickWithEverythingFullWritesTheRecordAndGreysItself) {
     setLevels(0, {5, 5, 5, 4});
     GameScene::moneys = 250;
@@ -377,6 +399,7 @@ TEST_F(Upgrade, TutorialGuidesOneClickWeaponUpgradeAndNext) {
     ASSERT_NE(screen->guideOneClickItem, nullptr);
     ASSERT_NE(screen->guideHand, nullptr);
     EXPECT_FALSE(screen->oneClickItem->isVisible());
+    expectHandAt(Vec2(490, 335));
 
     ASSERT_TRUE(harness::pressMenuItem(screen->guideOneClickItem));
     EXPECT_EQ(GameScene::moneys, 1300);
@@ -385,12 +408,14 @@ TEST_F(Upgrade, TutorialGuidesOneClickWeaponUpgradeAndNext) {
     tick(31);
     ASSERT_NE(screen->guideCategoryItem, nullptr);
     EXPECT_FALSE(screen->categoryItems[0]->isVisible());
+    expectHandAt(Vec2(178, 675));
 
     ASSERT_TRUE(harness::pressMenuItem(screen->guideCategoryItem));
     EXPECT_TRUE(screen->isCategoryViewOpen());
     tick(31);
     ASSERT_NE(screen->guideUpgradeItem, nullptr);
     EXPECT_FALSE(screen->upgradeItem->isVisible());
+    expectHandAt(Vec2(135, 176));
 
     ASSERT_TRUE(harness::pressMenuItem(screen->guideUpgradeItem));
     EXPECT_EQ(GameScene::moneys, 1200);
@@ -404,6 +429,7 @@ TEST_F(Upgrade, TutorialGuidesOneClickWeaponUpgradeAndNext) {
     tick(31);
     ASSERT_NE(screen->guideNextItem, nullptr);
     EXPECT_FALSE(screen->nextItem->isVisible());
+    expectHandAt(Vec2(274, 46));
 
     ASSERT_TRUE(harness::pressMenuItem(screen->guideNextItem));
     EXPECT_FALSE(screen->guideHand->isVisible());
