@@ -153,9 +153,9 @@ BuyGood* BuyGood::create() {
 
 BuyGood::~BuyGood() {
     // The statics must not outlive the labels they point at.
-    if (heroMoney && heroMoney->getParent() == this) heroMoney = nullptr;
-    if (baoshiMoney && baoshiMoney->getParent() == this) baoshiMoney = nullptr;
-    if (lockSprite && lockSprite->getParent() == this) lockSprite = nullptr;
+    if (heroMoney == ownCoinLabel) heroMoney = nullptr;
+    if (baoshiMoney == ownDiamondLabel) baoshiMoney = nullptr;
+    if (lockSprite == ownLockSprite) lockSprite = nullptr;
 }
 
 bool BuyGood::init() {
@@ -194,8 +194,8 @@ bool BuyGood::init() {
     ScreenKit::addTopBar(this, "shop_top.png");
 
     ScreenKit::CurrencyPanel panel = ScreenKit::addCurrencyPanel(this);
-    heroMoney = panel.coins;
-    baoshiMoney = panel.diamonds;
+    heroMoney = ownCoinLabel = panel.coins;
+    baoshiMoney = ownDiamondLabel = panel.diamonds;
 
     buildBoards();
 
@@ -213,7 +213,7 @@ bool BuyGood::init() {
     plusOneSprite->setPosition(Vec2(124, 640));
     plusOneSprite->setOpacity(0);
     addChild(plusOneSprite);
-    lockSprite = ScreenKit::addFrame(this, kFlashFrame, Vec2(0, 0));
+    lockSprite = ownLockSprite = ScreenKit::addFrame(this, kFlashFrame, Vec2(0, 0));
     buildHiddenDialog();
     startItem->setRotation(-2.5f);
     startItem->runAction(engine::RepeatForever::create(

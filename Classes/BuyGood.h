@@ -154,4 +154,7 @@ private:
     engine::Menu* dialogMenu = nullptr;
     int dialogCountdown = 0;
     engine::Menu* guideStartMenu = nullptr;
+    engine::LabelBMFont* ownCoinLabel = nullptr;  // what this screen put in the statics
+    engine::LabelBMFont* ownDiamondLabel = nullptr;
+    engine::Sprite* ownLockSprite = nullptr;
 };

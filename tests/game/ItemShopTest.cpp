@@ -327,6 +327,9 @@ TEST_F(ItemShopTest, BackAndTheBackKeyFadeToTheBoatSelection) {
                     dynamic_cast<HeroType*>(runningLayer()) != nullptr);
         tick(8);
         EXPECT_NE(dynamic_cast<HeroType*>(runningLayer()), nullptr);
+        // The gone screen's labels are no longer reachable through the statics.
+        EXPECT_EQ(BuyGood::heroMoney, nullptr);
+        EXPECT_EQ(BuyGood::baoshiMoney, nullptr);
     }
     expectNothingMissing();
 }
