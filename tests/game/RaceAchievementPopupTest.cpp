@@ -46,10 +46,9 @@ protected:
 
     void begin() {
         GameScene::isDIanhua = 0;
-        race = startRace();
+        race = startRunningRace();
         ASSERT_NE(race, nullptr);
         boat = GameScene::bird0;
-        for (int f = 0; f < 400 && GameScene::isDIanhua == 0; ++f) tick();
         ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
         Hero::maxBlood = boat->blood = boat->showBlood = 1e9f;
     }

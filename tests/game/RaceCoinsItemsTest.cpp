@@ -68,10 +68,9 @@ protected:
 
     void SetUp() override {
         RaceFixture::SetUp();
-        race = startRace();
+        race = startRunningRace();
         ASSERT_NE(race, nullptr);
         boat = GameScene::bird0;
-        for (int f = 0; f < 400 && GameScene::isDIanhua == 0; ++f) tick();
         ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
         race->pauseSchedulerAndActions();
         for (Money* m : race->moneyArray.snapshot()) race->removeChild(m, true);

@@ -80,10 +80,9 @@ protected:
         auto scripted = std::make_unique<ScriptedActivity>();
         activity = scripted.get();
         Activity::setCurrent(std::move(scripted));
-        race = startRace();
+        race = startRunningRace();
         ASSERT_NE(race, nullptr);
         boat = GameScene::bird0;
-        for (int f = 0; f < 400 && GameScene::isDIanhua == 0; ++f) tick();
         ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
         race->pauseSchedulerAndActions();
         boat->pauseSchedulerAndActions();

@@ -28,10 +28,9 @@ protected:
     Hero* boat = nullptr;
 
     void begin() {
-        race = startRace();
+        race = startRunningRace();
         ASSERT_NE(race, nullptr);
         boat = GameScene::bird0;
-        for (int f = 0; f < 400 && GameScene::isDIanhua == 0; ++f) tick();
         ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
     }
     void hold() { race->pauseSchedulerAndActions(); }

@@ -46,10 +46,9 @@ protected:
     void begin(int boatType = 0) {
         HeroType::heroType = boatType;
         GameScene::isDIanhua = 0;  // a race begun before in this test ran
-        race = startRace();
+        race = startRunningRace();
         ASSERT_NE(race, nullptr);
         boat = GameScene::bird0;
-        for (int f = 0; f < 400 && GameScene::isDIanhua == 0; ++f) tick();
         ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
         race->pauseSchedulerAndActions();
         for (Platform* e : race->platformArray) e->setVisible(false);

@@ -64,6 +64,20 @@ protected:
         return GameScene::gameLayer;
     }
 
+    // Builds a race and runs it until its start countdown has ended.
+    GameScene* startRunningRace() {
+        GameScene* race = startRace();
+        for (int f = 0; f < 400 && race && GameScene::isDIanhua == 0; ++f) tick();
+        return race;
+    }
+
+    // The record slot that holds a progress static, or -1.
+    static int slotOf(const int& value) {
+        for (int n = 0; n < Shop::kSlotCount; ++n)
+            if (&Shop::slot(n) == &value) return n;
+        return -1;
+    }
+
     engine::RecordingAudioBackend& audio() { return *engine::AudioEngine::shared().recording(); }
 
     // The record on disk as ints (empty when there is none).

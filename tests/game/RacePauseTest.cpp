@@ -28,12 +28,6 @@ constexpr int kResumeFrames = 111;      // the resume countdown, 1.85 s
 constexpr int kFadeFrames = 30;         // the 0.5 s fade
 const char* const kClick = "Sound/MouseClick.ogg";
 
-int slotOf(const int& value) {
-    for (int n = 0; n < Shop::kSlotCount; ++n)
-        if (&Shop::slot(n) == &value) return n;
-    return -1;
-}
-
 }  // namespace
 
 // A race past its start countdown, with an enemy boat and a flag pole on the

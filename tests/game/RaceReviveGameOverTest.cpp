@@ -28,12 +28,6 @@ constexpr int kCurtainFrames = 90;     // 1 s closing, 0.5 s held
 constexpr int kFadeFrames = 30;        // the 0.5 s fade
 const char* const kClick = "Sound/MouseClick.ogg";
 
-int slotOf(const int& value) {
-    for (int n = 0; n < Shop::kSlotCount; ++n)
-        if (&Shop::slot(n) == &value) return n;
-    return -1;
-}
-
 }  // namespace
 
 // A race past its start countdown; die() destroys the boat and runs on
