@@ -2,6 +2,7 @@
 
 #include "GameScene.h"
 #include "MainMenuScene.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "core/Director.h"
 #include "core/Transitions.h"
@@ -16,11 +17,7 @@ engine::Scene* AboutScene::scene() {
     return s;
 }
 
-AboutScene* AboutScene::create() {
-    auto* layer = new AboutScene();
-    layer->autorelease();
-    return layer->init() ? layer : nullptr;
-}
+AboutScene* AboutScene::create() { return createScreenLayer(new AboutScene()); }
 
 AboutScene::~AboutScene() = default;
 

@@ -7,6 +7,7 @@
 #include "BuyGood.h"
 #include "GameScene.h"
 #include "HeroType.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "Shop.h"
 #include "action/Actions.h"
@@ -81,15 +82,7 @@ engine::Scene* Build::scene() {
     return scene;
 }
 
-Build* Build::create() {
-    Build* layer = new Build();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+Build* Build::create() { return createScreenLayer(new Build()); }
 
 Build::~Build() {
     if (heroMoney && heroMoney->getParent() == this) heroMoney = nullptr;

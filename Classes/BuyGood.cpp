@@ -5,6 +5,7 @@
 
 #include "GameScene.h"
 #include "HeroType.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "Shop.h"
 #include "action/Actions.h"
@@ -141,15 +142,7 @@ engine::Scene* BuyGood::scene() {
     return s;
 }
 
-BuyGood* BuyGood::create() {
-    BuyGood* layer = new BuyGood();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+BuyGood* BuyGood::create() { return createScreenLayer(new BuyGood()); }
 
 BuyGood::~BuyGood() {
     // The statics must not outlive the labels they point at.

@@ -7,6 +7,7 @@
 #include "HeroLevel.h"
 #include "HeroType.h"
 #include "MainMenuScene.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "Shop.h"
 #include "action/Actions.h"
@@ -73,12 +74,7 @@ engine::Scene* Chengjiu::scene() {
     return scene;
 }
 
-Chengjiu* Chengjiu::create() {
-    Chengjiu* layer = new Chengjiu();
-    layer->autorelease();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+Chengjiu* Chengjiu::create() { return createScreenLayer(new Chengjiu()); }
 
 Chengjiu::~Chengjiu() {
     // The statics point into this tree; the next set-up replaces them.

@@ -1,14 +1,11 @@
 #include "ChengjiuLayer.h"
 
+#include "ScreenFactory.h"
+
 #include "Chengjiu.h"
 #include "action/Actions.h"
 
-ChengjiuLayer* ChengjiuLayer::create() {
-    ChengjiuLayer* layer = new ChengjiuLayer();
-    layer->autorelease();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+ChengjiuLayer* ChengjiuLayer::create() { return createScreenLayer(new ChengjiuLayer()); }
 
 engine::Scene* ChengjiuLayer::scene() {
     engine::Scene* scene = engine::Scene::create();

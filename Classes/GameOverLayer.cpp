@@ -1,5 +1,7 @@
 #include "GameOverLayer.h"
 
+#include "ScreenFactory.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -59,15 +61,7 @@ GameScene* raceOf(const Node* overlay) {
 }
 }  // namespace
 
-GameOverLayer* GameOverLayer::create() {
-    GameOverLayer* layer = new GameOverLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameOverLayer* GameOverLayer::create() { return createScreenLayer(new GameOverLayer()); }
 
 GameOverLayer::~GameOverLayer() {
     if (handlerOwner == this) {

@@ -1,5 +1,7 @@
 #include "GameScene.h"
 
+#include "ScreenFactory.h"
+
 #include <cstdio>
 
 #include "Hero.h"
@@ -82,15 +84,7 @@ engine::CallFunc* callback(T* self, void (T::*fn)(Node*)) {
 }  // namespace
 
 // ---- Construction ----
-GameScene* GameScene::create() {
-    GameScene* layer = new GameScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameScene* GameScene::create() { return createScreenLayer(new GameScene()); }
 
 GameScene::~GameScene() {
     if (gameLayer == this) gameLayer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "GameScene.h"
 #include "MainMenuScene.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "action/Actions.h"
 #include "core/Director.h"
@@ -31,11 +32,7 @@ engine::Scene* HelpScene::scene() {
     return s;
 }
 
-HelpScene* HelpScene::create() {
-    auto* layer = new HelpScene();
-    layer->autorelease();
-    return layer->init() ? layer : nullptr;
-}
+HelpScene* HelpScene::create() { return createScreenLayer(new HelpScene()); }
 
 HelpScene::~HelpScene() = default;
 

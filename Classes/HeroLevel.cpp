@@ -12,6 +12,7 @@
 #include "GameScene.h"
 #include "HeroType.h"
 #include "MainScene.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "assets/AnimationSetLoader.h"
 #include "assets/SpriteFrame.h"
@@ -125,15 +126,7 @@ engine::Scene* HeroLevel::scene() {
     return s;
 }
 
-HeroLevel* HeroLevel::create() {
-    auto* layer = new HeroLevel();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+HeroLevel* HeroLevel::create() { return createScreenLayer(new HeroLevel()); }
 
 bool HeroLevel::init() {
     GameScene::isDIanhua = 0;

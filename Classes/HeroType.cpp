@@ -17,6 +17,7 @@
 #include "BuyGood.h"
 #include "GameScene.h"
 #include "MainMenuScene.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "Shezhe.h"
 #include "Shop.h"
@@ -100,15 +101,7 @@ engine::Scene* HeroType::scene() {
     return s;
 }
 
-HeroType* HeroType::create() {
-    auto* layer = new HeroType();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+HeroType* HeroType::create() { return createScreenLayer(new HeroType()); }
 
 HeroType::~HeroType() {
     // The statics point into this tree; a later screen must not find them.

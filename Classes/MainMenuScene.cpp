@@ -9,7 +9,7 @@
 #include "GameScene.h"
 #include "HelpScene.h"
 #include "HeroType.h"
-#include "PlaceholderScreen.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "Shop.h"
 #include "action/Actions.h"
@@ -95,11 +95,7 @@ void MainMenuScene::countDay() {
 
 engine::Scene* MainMenuScene::scene() { return wrapInScene(MainMenuScene::create()); }
 
-MainMenuScene* MainMenuScene::create() {
-    auto* layer = new MainMenuScene();
-    layer->autorelease();
-    return layer->init() ? layer : nullptr;
-}
+MainMenuScene* MainMenuScene::create() { return createScreenLayer(new MainMenuScene()); }
 
 MainMenuScene::MainMenuScene() {
     setKeypadEnabled(true);

@@ -1,5 +1,7 @@
 #include "PauseLayer.h"
 
+#include "ScreenFactory.h"
+
 #include "BuyGood.h"
 #include "GameScene.h"
 #include "HeroType.h"
@@ -33,15 +35,7 @@ engine::Sprite* offMark(engine::Vec2 at, bool shown) {
 }
 }  // namespace
 
-PauseLayer* PauseLayer::create() {
-    PauseLayer* layer = new PauseLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+PauseLayer* PauseLayer::create() { return createScreenLayer(new PauseLayer()); }
 
 bool PauseLayer::init() {
     engine::SpriteFrameCache::shared().addFramesFromFile(kFrameList);

@@ -1,5 +1,7 @@
 #include "donghuaScene.h"
 
+#include "ScreenFactory.h"
+
 #include "action/Actions.h"
 #include "core/Director.h"
 #include "core/Transitions.h"
@@ -63,11 +65,7 @@ engine::Scene* donghuaScene::scene() {
     return s;
 }
 
-donghuaScene* donghuaScene::create() {
-    auto* layer = new donghuaScene();
-    layer->autorelease();
-    return layer->init() ? layer : nullptr;
-}
+donghuaScene* donghuaScene::create() { return createScreenLayer(new donghuaScene()); }
 
 donghuaScene::~donghuaScene() = default;
 

@@ -2,6 +2,7 @@
 
 #include "GameScene.h"
 #include "HeroLevel.h"
+#include "ScreenFactory.h"
 #include "ScreenKit.h"
 #include "action/Actions.h"
 #include "assets/AnimationSetLoader.h"
@@ -32,15 +33,7 @@ engine::Scene* levleHelp::scene() {
     return s;
 }
 
-levleHelp* levleHelp::create() {
-    auto* layer = new levleHelp();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+levleHelp* levleHelp::create() { return createScreenLayer(new levleHelp()); }
 
 bool levleHelp::init() {
     engine::SpriteFrameCache::shared().addFramesFromFile(iTools::isEnglish ? "fengmiane.plist" : "fengmian.plist");

@@ -1,5 +1,7 @@
 #include "lodingScene.h"
 
+#include "ScreenFactory.h"
+
 #include "BuyGood.h"
 #include "MainScene.h"
 #include "action/Actions.h"
@@ -31,11 +33,7 @@ engine::Scene* lodingScene::scene() {
     return s;
 }
 
-lodingScene* lodingScene::create() {
-    auto* layer = new lodingScene();
-    layer->autorelease();
-    return layer->init() ? layer : nullptr;
-}
+lodingScene* lodingScene::create() { return createScreenLayer(new lodingScene()); }
 
 lodingScene::~lodingScene() = default;
 

@@ -1,16 +1,13 @@
 #include "logoScene.h"
 
+#include "ScreenFactory.h"
+
 #include "MainMenuScene.h"
-#include "PlaceholderScreen.h"
 #include "core/Director.h"
 
 engine::Scene* logoScene::scene() { return wrapInScene(logoScene::create()); }
 
-logoScene* logoScene::create() {
-    auto* layer = new logoScene();
-    layer->autorelease();
-    return layer->init() ? layer : nullptr;
-}
+logoScene* logoScene::create() { return createScreenLayer(new logoScene()); }
 
 bool logoScene::init() {
     const engine::Size win = engine::Director::shared().getWinSize();
