@@ -22,6 +22,7 @@
 #include "Shezhe.h"
 #include "Shop.h"
 #include "assets/AnimationSetLoader.h"
+#include "common/AppShell.h"
 #include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -43,17 +44,6 @@ constexpr int kLeaveFrames = 12;     // the 0.1 s fade and the new scene running
 constexpr float kGrabX = 480;        // a point of the list clear of every chain
 const char* const kBuy = "Sound/buy.ogg";
 const char* const kClick = "Sound/MouseClick.ogg";
-
-// What start-up loads, in its order.
-void loadStartAssets() {
-    const char* const sets[] = {"fengmian0.xml", "bramvelzuzhuang0.xml", "renwudonghua0.xml", "bramvelxuanze0.xml",
-                                "gonggong.xml",  "chengjiutiao0.xml",    "loding0.xml",       "shou.xml",
-                                "shangdian.xml"};
-    const char* const lists[] = {"fengmian.plist", "zhujiao.plist", "bramvelchengjiu.plist", "feng.plist",
-                                 "bramvelshop.plist"};
-    for (const char* l : lists) engine::SpriteFrameCache::shared().addFramesFromFile(l);
-    for (const char* s : sets) engine::AnimationSetLoader::shared().loadSet(s);
-}
 
 template <class L>
 L* layerOf(engine::Scene* scene) {
@@ -80,7 +70,7 @@ protected:
         iTools::isMusic2 = 0;
         HeroType::heroType = 0;
         GameScene::teacheIsOver = 1;
-        loadStartAssets();
+        AppShell::loadStartAssets();
     }
     void TearDown() override {
         EXPECT_TRUE(engine::FileUtils::shared().missing().empty())

@@ -18,6 +18,7 @@
 #include "audio/RecordingAudioBackend.h"
 #include "base/Random.h"
 #include "assets/AnimationSetLoader.h"
+#include "common/AppShell.h"
 #include "assets/SpriteFrame.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -52,21 +53,7 @@ protected:
         iTools::isMusic2 = 1;
         HeroType::heroType = 0;
         GameScene::teacheIsOver = 1;
-        // What start-up loads, in its order.
-        auto& sets = engine::AnimationSetLoader::shared();
-        auto& frames = engine::SpriteFrameCache::shared();
-        sets.loadSet("fengmian0.xml");
-        frames.addFramesFromFile("fengmian.plist");
-        frames.addFramesFromFile("zhujiao.plist");
-        for (const char* set : {"bramvelzuzhuang0.xml", "renwudonghua0.xml", "bramvelxuanze0.xml", "gonggong.xml",
-                                "chengjiutiao0.xml"})
-            sets.loadSet(set);
-        frames.addFramesFromFile("bramvelchengjiu.plist");
-        frames.addFramesFromFile("feng.plist");
-        sets.loadSet("loding0.xml");
-        sets.loadSet("shou.xml");
-        frames.addFramesFromFile("bramvelshop.plist");
-        sets.loadSet("shangdian.xml");
+        AppShell::loadStartAssets();
     }
 
     void openShop() {

@@ -18,6 +18,7 @@
 #include "HeroType.h"
 #include "Shop.h"
 #include "assets/AnimationSetLoader.h"
+#include "common/AppShell.h"
 #include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -36,24 +37,6 @@ namespace {
 using engine::Vec2;
 
 constexpr int kOpeningFrames = 120;  // everything of the opening has landed by 2 s
-
-// What start-up loads, in its order.
-void loadStartAssets() {
-    auto& frames = engine::SpriteFrameCache::shared();
-    auto& sets = engine::AnimationSetLoader::shared();
-    sets.loadSet("fengmian0.xml");
-    frames.addFramesFromFile("fengmian.plist");
-    frames.addFramesFromFile("zhujiao.plist");
-    for (const char* s : {"bramvelzuzhuang0.xml", "renwudonghua0.xml", "bramvelxuanze0.xml", "gonggong.xml",
-                          "chengjiutiao0.xml"})
-        sets.loadSet(s);
-    frames.addFramesFromFile("bramvelchengjiu.plist");
-    frames.addFramesFromFile("feng.plist");
-    sets.loadSet("loding0.xml");
-    sets.loadSet("shou.xml");
-    frames.addFramesFromFile("bramvelshop.plist");
-    sets.loadSet("shangdian.xml");
-}
 
 // The record slot holding a static, or -1.
 int slotOf(const int* field) {
@@ -77,7 +60,7 @@ protected:
         HeroType::heroType = 0;
         GameScene::buyCar[0] = 1;
         GameScene::teacheIsOver = 1;
-        loadStartAssets();
+        AppShell::loadStartAssets();
     }
     void TearDown() override {
         Shop::resetProgressToDefaults();
