@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "Crow.h"
-#include "Daoju.h"
-#include "DropGood.h"
-#include "GameScene.h"
-#include "Hero.h"
-#include "HeroType.h"
-#include "MainScene.h"
-#include "Money.h"
-#include "Platform.h"
-#include "Qizi.h"
-#include "Shop.h"
+#include "race/Crow.h"
+#include "race/Daoju.h"
+#include "race/DropGood.h"
+#include "race/GameScene.h"
+#include "race/Hero.h"
+#include "garage/HeroType.h"
+#include "race/MainScene.h"
+#include "race/Money.h"
+#include "race/Platform.h"
+#include "race/Qizi.h"
+#include "app/Shop.h"
 #include "assets/AnimationSetLoader.h"
 #include "assets/SpriteFrame.h"
 #include "assets/StandIns.h"
@@ -36,7 +36,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
-#include "iTools.h"
+#include "app/iTools.h"
 #include "scene/Scene.h"
 
 namespace {

@@ -1,16 +1,16 @@
 #include "AppShell.h"
 
 #include "Activity.h"
-#include "GameScene.h"
-#include "MainMenuScene.h"
-#include "Shop.h"
+#include "race/GameScene.h"
+#include "frontend/MainMenuScene.h"
+#include "app/Shop.h"
 #include "assets/AnimationSetLoader.h"
 #include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/Frames.h"
 #include "core/Director.h"
-#include "iTools.h"
+#include "app/iTools.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "common/AppShell.h"
 #include "DemoScene.h"
-#include "MainScene.h"
+#include "race/MainScene.h"
 #include "base/Log.h"
 #include "core/Director.h"
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "EngineFixture.h"
-#include "GameScene.h"
-#include "HeroType.h"
-#include "MainMenuScene.h"
-#include "Shop.h"
+#include "race/GameScene.h"
+#include "garage/HeroType.h"
+#include "frontend/MainMenuScene.h"
+#include "app/Shop.h"
 #include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -17,7 +17,7 @@
 #include "common/AppShell.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
-#include "iTools.h"
+#include "app/iTools.h"
 
 using engine::AudioEngine;
 using engine::Director;

@@ -1,0 +1,93 @@
+// RaceFixture: a clean engine plus a fresh player (default progress in a
+// temporary data directory), the recording audio back end, sound and music
+// on, the tutorial over, boat 0; and helpers that build and run the race
+// scene and read the record back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "race/GameScene.h"
+#include "race/Hero.h"
+#include "garage/HeroType.h"
+#include "race/MainScene.h"
+#include "app/Shop.h"
+#include "assets/AnimationSetLoader.h"
+#include "assets/SpriteFrame.h"
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "app/iTools.h"
+#include "scene/Scene.h"
+
+class RaceFixture : public EngineFixture {
+protected:
+    std::filesystem::path dataDir;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dataDir = useTempDataDir("race");
+        Shop::resetProgressToDefaults();
+        engine::AudioEngine::shared().setBackend(nullptr);
+        audio().clear();  // the volumes handed to the new back end
+        iTools::isSound0 = 1;
+        iTools::isMusic2 = 1;
+        HeroType::heroType = 0;
+        GameScene::teacheIsOver = 1;
+        GameScene::isDIanhua = 0;
+        MainScene::buildFaults = MainScene::BuildFaults();
+        // What start-up loads and the race uses (boat frames, fallback frame).
+        engine::SpriteFrameCache::shared().addFramesFromFile("zhujiao.plist");
+        engine::AnimationSetLoader::shared().loadSet("gonggong.xml");
+        // Another test may have emptied the caches after a race loaded them.
+        if (!engine::SpriteFrameCache::shared().isListLoaded("level1.plist")) GameScene::yicijiazai = false;
+    }
+    void TearDown() override {
+        MainScene::buildFaults = MainScene::BuildFaults();
+        EngineFixture::TearDown();
+    }
+
+    // Builds the race scene and makes it the running one.
+    GameScene* startRace() {
+        engine::Scene* scene = MainScene::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        engine::Director::shared().runWithScene(scene);
+        return GameScene::gameLayer;
+    }
+
+    // Builds a race and runs it until its start countdown has ended.
+    GameScene* startRunningRace() {
+        GameScene* race = startRace();
+        for (int f = 0; f < 400 && race && GameScene::isDIanhua == 0; ++f) tick();
+        return race;
+    }
+
+    // The record slot that holds a progress static, or -1.
+    static int slotOf(const int& value) {
+        for (int n = 0; n < Shop::kSlotCount; ++n)
+            if (&Shop::slot(n) == &value) return n;
+        return -1;
+    }
+
+    engine::RecordingAudioBackend& audio() { return *engine::AudioEngine::shared().recording(); }
+
+    // The record on disk as ints (empty when there is none).
+    std::vector<int32_t> recordOnDisk() const {
+        std::ifstream in(dataDir / "good_rms", std::ios::binary);
+        std::vector<int32_t> out;
+        unsigned char b[4];
+        while (in.read(reinterpret_cast<char*>(b), 4))
+            out.push_back(static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                               uint32_t(b[3]) << 24));
+        return out;
+    }
+};
