@@ -44,6 +44,8 @@ public:
 
 private:
     void shoot(const std::string& path) {
+        // Undrawn runs draw only the frames that are written.
+        if (options_.noDraw) renderer_.render(engine::Director::shared().getRunningScene());
         if (renderer_.saveScreenshot(path)) {
             engine::logLine("screenshot: %s (frame %llu)", path.c_str(), static_cast<unsigned long long>(frame_));
         } else {
@@ -69,7 +71,7 @@ void postTilt(bool left, bool right) {
 
 int runHeadless(const LaunchOptions& options, InputScript& script, engine::SdlRenderer& renderer) {
     engine::Director& director = engine::Director::shared();
-    director.setRenderer(&renderer);
+    director.setRenderer(options.noDraw ? nullptr : &renderer);
     FrameRunner runner(options, script, renderer);
     while (!runner.done()) runner.step();
     runner.finish();

@@ -12,7 +12,8 @@
 // - Frame numbers count Director::tick calls from 1. The script's events of
 //   frame N are posted before tick N; a numbered screenshot is written after
 //   tick N when N is a multiple of --screenshot-every.
-// - Headless the renderer is attached to the director, so every tick draws.
+// - Headless the renderer is attached to the director, so every tick draws;
+//   with --no-draw it is not, and a frame is drawn only to be written.
 //   In a window the ticks run without it and the frame is drawn once after
 //   the frames of that turn of the loop.
 // - Window input: the left mouse button is finger 0 (window pixels through

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,23 +15,43 @@
 
 namespace desktop {
 namespace {
+// A finite number and nothing after it ("nan", "inf" and overflows are not).
 bool number(const std::string& word, double& out) {
     if (word.empty()) return false;
     errno = 0;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
-    return errno == 0 && *end == '\0';
+    return errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+// A frame number: whole, 0..kLastScriptFrame. Checked as a double before any
+// conversion, so no out-of-range value is ever cast.
+bool frameNumber(const std::string& word, uint64_t& out) {
+    double v = 0;
+    if (!number(word, v) || !(v >= 0 && v <= static_cast<double>(kLastScriptFrame)) || v != std::floor(v))
+        return false;
+    out = static_cast<uint64_t>(v);
+    return true;
 }
 }  // namespace
 
 bool InputScript::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        engine::logLine("script: %s is a directory, not a script", path.c_str());
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         engine::logLine("script: cannot read %s", path.c_str());
         return false;
     }
     std::ostringstream text;
-    text << in.rdbuf();
+    // An empty file is an empty script; a read that fails is an error.
+    if (in.peek() != std::ifstream::traits_type::eof() && !(text << in.rdbuf())) {
+        engine::logLine("script: cannot read %s", path.c_str());
+        return false;
+    }
     parse(text.str(), path);
     return true;
 }
@@ -49,13 +72,11 @@ int InputScript::parse(const std::string& text, const std::string& nameForLog) {
             engine::logLine("script %s line %d: %s; skipped", nameForLog.c_str(), lineNo, why);
             ++bad;
         };
-        double frame = 0;
-        if (!number(w[0], frame) || frame < 0 || frame != static_cast<double>(static_cast<uint64_t>(frame))) {
-            fail("the line must start with a frame number");
+        ScriptEvent e;
+        if (!frameNumber(w[0], e.frame)) {
+            fail("the line must start with a frame number (a whole number, 0 to 2147483647)");
             continue;
         }
-        ScriptEvent e;
-        e.frame = static_cast<uint64_t>(frame);
         e.line = lineNo;
         if (w.size() < 2) {
             fail("no event after the frame number");
@@ -70,7 +91,7 @@ int InputScript::parse(const std::string& text, const std::string& nameForLog) {
             nums.push_back(v);
         }
         if (!numbersOk) {
-            fail("not a number");
+            fail("not a finite number");
             continue;
         }
         if (what == "touch-down" || what == "touch-move" || what == "touch-up") {

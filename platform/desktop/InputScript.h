@@ -13,14 +13,22 @@
 //   Events of one frame go in the order written; lines need not be sorted.
 // - Points are design points (y up, origin bottom left), as the screens give
 //   positions; one finger (id 0). A tilt sample's timestamp is frame / 60 s.
-// - A bad line (unknown word, wrong count of numbers, junk after a number,
-//   negative frame) is logged with its line number and skipped; the rest runs.
+// - A frame number is a whole number from 0 to kLastScriptFrame (no run is
+//   longer: --frames is an int); touch and tilt numbers are finite. A bad
+//   line (unknown word, wrong count of numbers, junk after a number, a frame
+//   out of range or not whole, nan or inf) is logged with its line number
+//   and skipped; the rest runs.
+// - A script path that is a directory, or a file that cannot be read, is an
+//   error (load returns false), never an empty script.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace desktop {
+
+constexpr uint64_t kLastScriptFrame = INT_MAX;
 
 struct ScriptEvent {
     enum class Kind { TouchDown, TouchMove, TouchUp, Tilt, Back };

@@ -27,6 +27,7 @@ bool environmentHasDisplay() {
 std::string usage() {
     return "usage: boatrace [options]\n"
            "  --headless              no window: draw in memory (default without a display)\n"
+           "  --no-draw               headless without drawing: only screenshot frames are drawn\n"
            "  --frames N              run N frames, then exit (headless default: 600)\n"
            "  --screenshot FILE       write the last frame as a PNG\n"
            "  --screenshot-every N    also write FILE-NNNNNN.png every N frames\n"
@@ -59,6 +60,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, bool hasDisplay, 
             return ParseResult::Help;
         } else if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--no-draw") {
+            out.headless = true;
+            out.noDraw = true;
         } else if (a == "--frames" || a == "--screenshot-every") {
             if (!value(v)) return ParseResult::Error;
             int n = 0;

@@ -5,6 +5,10 @@
 // - Headless is the default when there is no display (neither DISPLAY nor
 //   WAYLAND_DISPLAY); --headless forces it. A headless run without --frames
 //   runs kDefaultHeadlessFrames frames, so it always ends.
+// - --no-draw is a headless run (it implies --headless) whose frames are
+//   not drawn: the director ticks without a renderer, and only the frames a
+//   screenshot asks for (--screenshot, --screenshot-every) are drawn, just
+//   before they are written. A long race becomes a cheap simulation.
 // - --screenshot-every needs --screenshot; its files put "-NNNNNN" (the
 //   frame number, six digits) before the extension: shot.png -> shot-000120.png.
 // - --scene: "" is the app itself; "demo" the engine demo; "race" the app
@@ -25,6 +29,7 @@ constexpr int kDefaultHeadlessFrames = 600;
 
 struct LaunchOptions {
     bool headless = false;
+    bool noDraw = false;  // implies headless
     int frames = 0;  // 0: until the window is closed (window runs only)
     std::string screenshot;
     int screenshotEvery = 0;

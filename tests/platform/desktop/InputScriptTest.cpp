@@ -1,6 +1,9 @@
 // Timed launcher input: parsing, bad lines, and what is posted when.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "EngineFixture.h"
 #include "core/Director.h"
 #include "core/Input.h"
@@ -93,10 +96,41 @@ TEST_F(InputScriptTest, EventsReachTheGameOnTheirFrameInWrittenOrder) {
     EXPECT_EQ(rec->seen, expected);
 }
 
-TEST_F(InputScriptTest, AMissingFileIsReportedNotRun) {
+// Numbers that would be cast out of range, or are not numbers at all, make
+// a bad line; the good lines around them still run.
+TEST_F(InputScriptTest, FramesOutOfRangeOrNotWholeAndNonFiniteNumbersAreBadLines) {
+    const char* bad[] = {"1e30 back",        "nan back",          "inf back",          "-inf back",
+                         "2147483648 back",  "1e19 back",         "18446744073709551616 back",
+                         "2.5 back",         "-0.5 back",         "10 touch-down nan 5",
+                         "10 touch-up 5 inf", "10 tilt 1e400",    "10 tilt 0 -inf 0",  "0x1p+40 back"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        logLines.clear();
+        InputScript s;
+        EXPECT_EQ(s.parse(std::string("1 back\n") + line + "\n3 back\n", "t"), 1);
+        EXPECT_TRUE(logged("line 2:"));
+        ASSERT_EQ(s.events().size(), 2u);
+        EXPECT_EQ(s.events()[1].frame, 3u);
+    }
+    InputScript s;
+    EXPECT_EQ(s.parse("2147483647 back\n0 tilt 1e3 -2.5e-3\n7.0 back\n", "t"), 0);
+    ASSERT_EQ(s.events().size(), 3u);
+    EXPECT_EQ(s.events()[0].frame, 0u);
+    EXPECT_EQ(s.events()[1].frame, 7u);
+    EXPECT_EQ(s.events()[2].frame, 2147483647u);
+}
+
+TEST_F(InputScriptTest, AMissingFileOrADirectoryIsReportedNotRun) {
     InputScript s;
     EXPECT_FALSE(s.load("/nonexistent/dir/script.txt"));
     EXPECT_TRUE(logged("cannot read"));
+    const std::filesystem::path dir = useTempDataDir("script-dir");
+    EXPECT_FALSE(s.load(dir.string()));
+    EXPECT_TRUE(logged("is a directory"));
+    const std::filesystem::path empty = dir / "empty.txt";
+    std::ofstream(empty).close();
+    EXPECT_TRUE(s.load(empty.string()));
+    EXPECT_TRUE(s.events().empty());
 }
 
 }  // namespace

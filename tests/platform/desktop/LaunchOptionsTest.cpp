@@ -34,6 +34,12 @@ TEST(LaunchOptions, EveryOptionLandsInItsField) {
     LaunchOptions race;
     ASSERT_EQ(parse({"--scene", "race"}, race, error), ParseResult::Run) << error;
     EXPECT_EQ(race.scene, "race");
+    EXPECT_FALSE(race.noDraw);
+    LaunchOptions undrawn;
+    ASSERT_EQ(parse({"--no-draw"}, undrawn, error, true), ParseResult::Run) << error;
+    EXPECT_TRUE(undrawn.noDraw);
+    EXPECT_TRUE(undrawn.headless) << "an undrawn run has no window, even with a display";
+    EXPECT_EQ(undrawn.frames, desktop::kDefaultHeadlessFrames);
 }
 
 TEST(LaunchOptions, WithoutADisplayARunIsHeadlessAndEnds) {
