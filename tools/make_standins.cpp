@@ -1,14 +1,19 @@
 // make_standins: writes the stand-in frame lists, animation sets and bitmap
-// fonts that assets/standin/manifest.txt describes (format: engine/assets/
-// StandIns.h), and copies the manifest beside them for the run-time reader.
+// fonts that the manifests in assets/standin/ describe (format: engine/assets/
+// StandIns.h), and writes them, joined, beside them as manifest.txt for the
+// run-time reader.
 //
-// Usage: make_standins MANIFEST OUTDIR
+// Usage: make_standins MANIFEST_DIR OUTDIR
+// Every *.txt in MANIFEST_DIR is a manifest: manifest.txt first, then the
+// others in name order. Each is read on its own (an entry never continues
+// from the file before), and together they must declare each name once.
 // Decisions: frames are packed in rows into a texture at most 2048 wide that
 // is never written (a stand-in frame is drawn as a box); pictures and sounds
 // are not written at all. Before writing, the generated kinds of file left in
 // OUTDIR by an earlier run are removed, so a name dropped from the manifest
 // does not linger. A faulty manifest, an animation frame no frame list
 // declares, or a name declared twice fails the run (and so the build).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -163,22 +168,53 @@ bool consistent(const StandInManifest& m) {
     }
     return ok;
 }
+
+// manifest.txt first, then the other *.txt files in name order.
+std::vector<fs::path> manifestFiles(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        bool aMain = a.filename() == "manifest.txt", bMain = b.filename() == "manifest.txt";
+        return aMain != bMain ? aMain : a.filename() < b.filename();
+    });
+    return files;
+}
+
+// Parses every manifest into `m`; `joined` gets their texts for the run-time reader.
+bool readManifests(const fs::path& dir, StandInManifest& m, std::string& joined) {
+    std::vector<fs::path> files = manifestFiles(dir);
+    if (files.empty() || files[0].filename() != "manifest.txt") {
+        std::fprintf(stderr, "make_standins: %s holds no manifest.txt\n", dir.c_str());
+        return false;
+    }
+    bool ok = true;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::fprintf(stderr, "make_standins: cannot read %s\n", file.c_str());
+            ok = false;
+            continue;
+        }
+        ok = m.parse(text.str(), file.filename().string()) && ok;
+        joined += "# ==== " + file.filename().string() + "\n" + text.str();
+        if (!joined.empty() && joined.back() != '\n') joined += '\n';
+    }
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_standins MANIFEST OUTDIR\n");
+        std::fprintf(stderr, "usage: make_standins MANIFEST_DIR OUTDIR\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "make_standins: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     StandInManifest m;
-    if (!m.parse(text.str(), argv[1]) || !consistent(m)) return 1;
+    std::string joined;
+    if (!readManifests(argv[1], m, joined) || !consistent(m)) return 1;
 
     const fs::path out = argv[2];
     fs::create_directories(out);
@@ -193,7 +229,7 @@ int main(int argc, char** argv) {
     for (const auto& l : m.frameLists) ok = write(out / l.file, frameList(l)) && ok;
     for (const auto& s : m.animSets) ok = write(out / s.file, animationSet(s)) && ok;
     for (const auto& f : m.fonts) ok = write(out / f.file, bitmapFont(f)) && ok;
-    ok = write(out / "manifest.txt", text.str()) && ok;
+    ok = write(out / "manifest.txt", joined) && ok;
     ok = write(out / "standins.stamp", "") && ok;
     return ok ? 0 : 1;
 }

@@ -1,10 +1,14 @@
 // StandIns: the manifest that describes our stand-in assets, and what the
 // engine learns from it at run time.
 //
-// For: running every screen without the real art. The manifest
-// (assets/standin/manifest.txt) is the compact source; tools/make_standins
-// turns it into frame lists, animation sets and bitmap fonts in the build's
-// "standin-assets" directory and copies the manifest there. Pictures and
+// For: running every screen without the real art. The manifests (every
+// assets/standin/*.txt: manifest.txt first, then the others in name order;
+// each part of the game keeps its own file) are the compact source;
+// tools/make_standins turns them into frame lists, animation sets and bitmap
+// fonts in the build's "standin-assets" directory and writes them there,
+// joined, as manifest.txt. Each file is read on its own: an entry never
+// continues from the file before, and a name declared in two files fails
+// the build. Pictures and
 // sounds are never generated: they exist only as manifest entries, so the
 // engine knows a stand-in picture's size and that a stand-in sound is not
 // missing.

@@ -126,25 +126,36 @@ TEST_F(StandInsTest, RealFileBeatsTheStandInOfTheSameName) {
     EXPECT_TRUE(FileUtils::shared().missing().empty()) << logText();
 }
 
-// The generator itself: a manifest fault fails it; a rerun drops stale files.
-TEST_F(StandInsTest, GeneratorRefusesUndeclaredFramesAndRemovesStaleFiles) {
+// The generator itself: a manifest fault fails it; a rerun drops stale files;
+// the other manifests beside manifest.txt are read too, each on its own.
+TEST_F(StandInsTest, GeneratorRefusesFaultsAndRemovesStaleFiles) {
     const std::string tool = std::string(BOATRACE_BINARY_DIR) + "/make_standins";
     const std::string out = (dir_ / "out").string();
-    auto run = [&](const std::string& manifest) {
-        std::string path = write("manifest.txt", manifest);
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + tool + "' '" + path + "' '" + out + "' 2>/dev/null";
+    auto run = [&](const std::string& manifest, const std::string& other = "") {
+        std::filesystem::remove_all(dir_ / "in");
+        write("in/manifest.txt", manifest);
+        if (!other.empty()) write("in/b-part.txt", other);
+        std::string command =
+            "ASAN_OPTIONS=detect_leaks=0 '" + tool + "' '" + (dir_ / "in").string() + "' '" + out + "' 2>/dev/null";
         return std::system(command.c_str());
     };
     EXPECT_NE(run("framelist a.plist\n frame x.png 1 1\nanimset a.xml\n anim w 0.1 y.png\n"), 0);
     EXPECT_NE(run("framelist a.plist\nframelist a.plist\n"), 0) << "declared twice";
+    EXPECT_NE(run("framelist a.plist\n", "framelist a.plist\n"), 0) << "declared in two files";
+    EXPECT_NE(run("framelist a.plist\n", " frame y.png 1 1\n"), 0) << "a frame continuing the file before";
 
     ASSERT_EQ(run("framelist old.plist\n frame x.png 1 1\nfont f.fnt 12\n"), 0);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out/old.plist"));
-    ASSERT_EQ(run("framelist new.plist\n frame x.png 1 1\n"), 0);
+    ASSERT_EQ(run("framelist new.plist\n frame x.png 1 1\n", "animset b.xml\n uses new.plist\n anim w 0.1 x.png\n"), 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out/old.plist"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out/f.fnt"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out/new.plist"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "out/manifest.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out/b.xml")) << "the second manifest was read";
+
+    // The joined copy is what the run-time reader sees: both files' names.
+    ASSERT_TRUE(StandIns::load(out + "/manifest.txt")) << logText();
+    EXPECT_TRUE(StandIns::declares("new.plist"));
+    EXPECT_TRUE(StandIns::declares("b.xml"));
 }
 
 }  // namespace
