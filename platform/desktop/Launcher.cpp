@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/Activity.h"
+#include "DesktopHostSdk.h"
 #include "FrontEnd.h"
 #include "InputScript.h"
 #include "LaunchOptions.h"
@@ -39,6 +40,7 @@ int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths
     engine::Director& director = engine::Director::shared();
     if (options.language) director.setLanguage(*options.language);
     Activity::setCurrent(std::make_unique<DesktopActivity>(options.sound));
+    HostSdk::setCurrent(std::make_unique<DesktopHostSdk>(options.sound));
 
     std::unique_ptr<engine::SdlRenderer> renderer;
     if (!options.headless) {

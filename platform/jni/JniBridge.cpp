@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "common/NativeEntry.h"
+#include "jni/JniHostSdk.h"
 
 namespace jni {
 namespace {
@@ -202,11 +203,13 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         engine::logLine("jni: activity class %s not found; its revive reports cannot arrive", path.c_str());
     }
     Activity::setCurrent(std::make_unique<jni::JniActivity>(path));
+    HostSdk::setCurrent(std::make_unique<jni::JniHostSdk>(jni::hostSdkClassPathFromEnvironment()));
     return JNI_VERSION_1_4;
 }
 
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
     Activity::setCurrent(nullptr);
+    HostSdk::setCurrent(nullptr);
     JNIEnv* env = nullptr;
     jobject loader = jni::g_loader.exchange(nullptr);
     if (loader && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK) {

@@ -1,0 +1,23 @@
+#include "DesktopHostSdk.h"
+
+#include "base/Log.h"
+
+bool DesktopHostSdk::exitGame() {
+    engine::logLine("HostSdk.exitGame");
+    return true;
+}
+
+bool DesktopHostSdk::moreGame() {
+    engine::logLine("HostSdk.moreGame");
+    return true;
+}
+
+bool DesktopHostSdk::about() {
+    engine::logLine("HostSdk.about");
+    return true;
+}
+
+std::optional<bool> DesktopHostSdk::isJniMusicOpen() {
+    engine::logLine("HostSdk.isJniMusicOpen %s", musicOn_ ? "on" : "off");
+    return musicOn_;
+}
