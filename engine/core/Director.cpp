@@ -3,6 +3,7 @@
 #include "action/ActionManager.h"
 #include "base/Frames.h"
 #include "core/EventQueue.h"
+#include "core/KeyValueStore.h"
 #include "core/Scheduler.h"
 #include "core/Transitions.h"
 #include "scene/Scene.h"
@@ -109,6 +110,7 @@ void Director::tick() {
         applyPendingScene();
         ++frames_;
     }
+    KeyValueStore::shared().endFrame();
     AutoreleasePool::shared().drain();
     drawScene();
 }

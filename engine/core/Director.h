@@ -8,8 +8,10 @@
 //      change is seen by this frame's updates);
 //   3. scheduled updates (Scheduler's order);
 //   4. a pending scene replacement, or one step of a running transition;
-//   5. the autorelease pool is drained;
-//   6. drawing, when a renderer is attached.
+//   5. the key-value store writes its file when this frame changed it (also
+//      while paused: menu presses still arrive then);
+//   6. the autorelease pool is drained;
+//   7. drawing, when a renderer is attached.
 // Decisions:
 // - Replacing a scene stops everything of the old one (exit and clean-up):
 //   no callback of a replaced screen runs afterwards. With a transition the

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "FreshStore.h"
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -38,10 +40,12 @@ void EngineFixture::SetUp() {
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
     engine::FileUtils::shared().clearMissing();
+    freshStore();
 }
 
 void EngineFixture::TearDown() {
     engine::Director::shared().reset();
+    freshStore();
     if (!tempDataDir_.empty()) std::filesystem::remove_all(tempDataDir_);
     resetInput();
     engine::setLogSink(nullptr);

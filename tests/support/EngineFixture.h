@@ -1,6 +1,7 @@
 // EngineFixture: a clean engine for each test: no scene, no actions, no
 // schedules, no posted work, no input registrations or touches down, the
-// default random state, quiet logging with the lines kept for assertions,
+// default random state, an empty key-value store in memory (FreshStore.h),
+// quiet logging with the lines kept for assertions,
 // and the asset search paths of the game (real assets first, generated
 // stand-ins second) with no name missing yet.
 #pragma once

@@ -1,0 +1,277 @@
+#include "core/KeyValueStore.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "base/Log.h"
+#include "core/AtomicFile.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kVersionLine = "keyvalues 1";
+constexpr const char* kFlagType = "bool";
+constexpr const char* kIntType = "int";
+
+bool needsEscape(unsigned char c) { return c <= 0x20 || c >= 0x7f || c == '%'; }
+
+std::string escapeKey(const std::string& key) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : key) {
+        if (needsEscape(c)) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool unescapeKey(const std::string& text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+// A decimal int32 with an optional '-', and nothing else.
+bool parseInt32(const std::string& text, int32_t& out) {
+    if (text.empty() || text.size() > 11) return false;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-') v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+// One entry line; the reason of a fault in `why`.
+bool parseEntry(const std::string& line, std::string& key, KeyValueStore::Entry& e, std::string& why) {
+    size_t first = line.find(' ');
+    size_t last = line.rfind(' ');
+    if (first == std::string::npos || first == last) {
+        why = "not \"TYPE KEY VALUE\"";
+        return false;
+    }
+    std::string type = line.substr(0, first);
+    std::string value = line.substr(last + 1);
+    if (!unescapeKey(line.substr(first + 1, last - first - 1), key)) {
+        why = "bad %XX in the key";
+        return false;
+    }
+    if (type == kFlagType) {
+        e.isFlag = true;
+        if (value == "true" || value == "false") {
+            e.value = value == "true";
+            return true;
+        }
+        why = "a flag that is neither true nor false";
+        return false;
+    }
+    if (type == kIntType) {
+        e.isFlag = false;
+        if (parseInt32(value, e.value)) return true;
+        why = "not a 32-bit integer";
+        return false;
+    }
+    why = "unknown type \"" + type + "\"";
+    return false;
+}
+
+bool readWholeFile(const std::string& path, std::string& out, bool& present, std::string& why) {
+    struct stat st {};
+    present = ::stat(path.c_str(), &st) == 0;
+    if (!present) return errno == ENOENT ? true : (why = std::strerror(errno), false);
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "read failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::shared() {
+    static KeyValueStore store;
+    return store;
+}
+
+// ---- The six operations ------------------------------------------------------
+
+bool KeyValueStore::getBool(const std::string& key) { return getBool(key, false); }
+
+bool KeyValueStore::getBool(const std::string& key, bool absent) {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? absent : it->second.value != 0;
+}
+
+int KeyValueStore::getInt(const std::string& key) { return getInt(key, 0); }
+
+int KeyValueStore::getInt(const std::string& key, int absent) {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? absent : it->second.value;
+}
+
+void KeyValueStore::setBool(const std::string& key, bool value) { set(key, Entry{true, value ? 1 : 0}); }
+
+void KeyValueStore::setInt(const std::string& key, int value) { set(key, Entry{false, value}); }
+
+void KeyValueStore::set(const std::string& key, Entry e) {
+    auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.isFlag == e.isFlag && it->second.value == e.value) return;
+    entries_[key] = e;
+    changed_ = true;
+    attemptDue_ = true;
+}
+
+// ---- The file ----------------------------------------------------------------
+
+std::string KeyValueStore::serialize(const Entries& entries) {
+    std::string out = kVersionLine;
+    out += '\n';
+    for (const auto& [key, e] : entries) {
+        out += e.isFlag ? kFlagType : kIntType;
+        out += ' ';
+        out += escapeKey(key);
+        out += ' ';
+        out += e.isFlag ? (e.value ? "true" : "false") : std::to_string(e.value);
+        out += '\n';
+    }
+    return out;
+}
+
+bool KeyValueStore::parse(const std::string& text, const std::string& source, Entries& out) {
+    bool clean = true;
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        bool terminated = end != std::string::npos;
+        if (!terminated) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (lineNo == 1) {
+            if (line != kVersionLine) {
+                logLine("%s: line 1 is not \"%s\"; reading the entries anyway", source.c_str(), kVersionLine);
+                clean = false;
+                if (line.find(' ') == std::string::npos || line.rfind("keyvalues ", 0) == 0) continue;
+            } else {
+                continue;
+            }
+        }
+        if (!terminated) {
+            logLine("%s: line %d is cut short; dropped", source.c_str(), lineNo);
+            clean = false;
+            break;
+        }
+        std::string key, why;
+        Entry e;
+        if (!parseEntry(line, key, e, why)) {
+            logLine("%s: line %d dropped: %s", source.c_str(), lineNo, why.c_str());
+            clean = false;
+            continue;
+        }
+        if (out.count(key)) {
+            logLine("%s: line %d repeats a key; the later value is kept", source.c_str(), lineNo);
+            clean = false;
+        }
+        out[key] = e;
+    }
+    if (lineNo == 0) {
+        logLine("%s: empty file, no version line", source.c_str());
+        clean = false;
+    }
+    return clean;
+}
+
+void KeyValueStore::open(const std::string& dataDir) {
+    reset();
+    std::string dir = dataDir.empty() ? "./" : dataDir;
+    if (dir.back() != '/') dir += '/';
+    path_ = dir + kFileName;
+    std::string text, why;
+    bool present = false;
+    if (!readWholeFile(path_, text, present, why)) {
+        logLine("%s: cannot be read (%s); starting empty", path_.c_str(), why.c_str());
+        return;
+    }
+    if (!present) return;
+    if (parse(text, path_, entries_)) return;
+    // Keep what could not be read for whoever looks into it, before the next
+    // write replaces the file.
+    std::string error;
+    if (!replaceFileAtomically(path_ + ".damaged", text.data(), text.size(), &error))
+        logLine("%s: cannot keep the damaged file: %s", path_.c_str(), error.c_str());
+}
+
+bool KeyValueStore::flush() {
+    attemptDue_ = false;
+    if (!changed_) return true;
+    if (path_.empty()) {
+        changed_ = false;  // in memory only: nothing to follow
+        return true;
+    }
+    std::string text = serialize(entries_);
+    std::string error;
+    if (!replaceFileAtomically(path_, text.data(), text.size(), &error)) {
+        if (!failing_) logLine("key-value store not saved, values kept in memory: %s", error.c_str());
+        failing_ = true;
+        return false;
+    }
+    if (failing_) logLine("key-value store saved again to %s", path_.c_str());
+    failing_ = false;
+    changed_ = false;
+    ++writes_;
+    return true;
+}
+
+void KeyValueStore::reset() {
+    entries_.clear();
+    path_.clear();
+    changed_ = false;
+    attemptDue_ = false;
+    failing_ = false;
+    writes_ = 0;
+}
+
+}  // namespace engine
