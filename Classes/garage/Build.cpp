@@ -10,6 +10,7 @@
 #include "garage/ScreenFactory.h"
 #include "garage/ScreenKit.h"
 #include "app/Shop.h"
+#include "base/Saturate.h"
 #include "action/Actions.h"
 #include "action/Animate.h"
 #include "assets/AnimationSetLoader.h"
@@ -404,7 +405,7 @@ bool Build::tryBuy(int c) {
     const int b = boat();
     const int level = levelOf(c);
     if (level >= kMaxLevel || GameScene::moneys < upgradePrice[c][level]) return false;
-    GameScene::moneys -= upgradePrice[c][level];
+    GameScene::moneys = engine::paidSubtract(GameScene::moneys, upgradePrice[c][level]);
     isBuyZhuanbei[b][c] = level + 1;
     return true;
 }
@@ -412,7 +413,7 @@ bool Build::tryBuy(int c) {
 void Build::raiseAttribute(int c) {
     // The fifth level raises nothing.
     if (levelOf(c) >= kMaxLevel) return;
-    HeroType::dps[boat()][upgradeAttribute[c]] += 1;
+    engine::addSaturating(HeroType::dps[boat()][upgradeAttribute[c]], 1);
     refreshBars();
 }
 

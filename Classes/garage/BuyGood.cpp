@@ -8,6 +8,7 @@
 #include "garage/ScreenFactory.h"
 #include "garage/ScreenKit.h"
 #include "app/Shop.h"
+#include "base/Saturate.h"
 #include "action/Actions.h"
 #include "action/Animate.h"
 #include "assets/AnimationSetLoader.h"
@@ -428,25 +429,25 @@ bool BuyGood::buy(int b) {
     bool revealNow = false;
     if (paidInDiamonds(b)) {
         if (GameScene::baoshi < price) return false;
-        GameScene::baoshi -= price;
+        GameScene::baoshi = engine::paidSubtract(GameScene::baoshi, price);
         boardBuyItems[b]->setEnabled(false);
-        ++*stockCounter(kindOfBoard(b));
+        engine::addSaturating(*stockCounter(kindOfBoard(b)), 1);
     } else {
         pendingDraw = engine::randomBelow(4);
         if (GameScene::moneys < price) return false;
-        GameScene::moneys -= price;
+        GameScene::moneys = engine::paidSubtract(GameScene::moneys, price);
         if (b == 0 && packState == 0) {
             boardBuyItems[0]->setEnabled(false);
             packCreditPending = true;
         } else if (b == 0) {
             revealNow = true;
         } else {
-            ++*stockCounter(kindOfBoard(b));
+            engine::addSaturating(*stockCounter(kindOfBoard(b)), 1);
         }
     }
     if (revealNow) {
         revealPack();
-        ++*stockCounter(pendingDraw);
+        engine::addSaturating(*stockCounter(pendingDraw), 1);
     }
     Shop::saveToRMS_isBuy(0);
     refreshLabels();
@@ -537,7 +538,7 @@ void BuyGood::creditPendingPack() {
     if (!packCreditPending) return;
     packCreditPending = false;
     revealPack();
-    ++*stockCounter(pendingDraw);
+    engine::addSaturating(*stockCounter(pendingDraw), 1);
     Shop::saveToRMS_isBuy(0);
     refreshLabels();
 }

@@ -21,6 +21,7 @@
 #include "garage/ScreenKit.h"
 #include "garage/Shezhe.h"
 #include "app/Shop.h"
+#include "base/Saturate.h"
 #include "action/Actions.h"
 #include "assets/AnimationSetLoader.h"
 #include "base/Log.h"
@@ -362,8 +363,7 @@ void HeroType::step(float) {
     // A chain scrolled out of the list's window is cut from view but would
     // still take a tap (under the counters, between the bottom buttons) and
     // buy a boat unseen: it takes taps only while its middle shows.
-    engine::Vec2 corner = listLayer->convertToWorldSpace(Vec2(0, 0));
-    engine::Rect window(corner.x, corner.y + 40, 480, 620);
+    const engine::Rect window = listLayer->windowRect();
     for (engine::MenuItem* chain : chainItems)
         chain->setEnabled(chainsLive_ && window.containsPoint(contentLayer->convertToWorldSpace(chain->getPosition())));
     for (int i = 0; i < kBoatCount; ++i) {
@@ -391,7 +391,7 @@ void HeroType::step(float) {
 bool HeroType::pay(int boat) {
     int& held = boat == kDiamondBoat ? GameScene::baoshi : GameScene::moneys;
     if (held < boatPrice[boat]) return false;
-    held -= boatPrice[boat];
+    held = engine::paidSubtract(held, boatPrice[boat]);
     return true;
 }
 

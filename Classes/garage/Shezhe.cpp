@@ -16,6 +16,9 @@ constexpr float kThumbBottom = 70;
 constexpr float kThumbRange = 686;  // offsets the thumb tracks
 constexpr float kSettleSeconds = 0.2f;
 constexpr float kTapSlack = 5;
+constexpr float kWindowBottom = 40;  // above the list's origin
+constexpr float kWindowWidth = 480;
+constexpr float kWindowHeight = 620;
 constexpr int kSettleActionTag = 0x5E77;
 }  // namespace
 
@@ -48,12 +51,16 @@ void Shezhe::placeThumb(engine::Vec2 p) {
     if (HeroType::huakuais) HeroType::huakuais->setPosition(p);
 }
 
+engine::Rect Shezhe::windowRect() const {
+    // In design points; the walk's transform may already carry the screen's
+    // (the renderer's root), so the origin comes from the tree.
+    engine::Vec2 origin = convertToWorldSpace(engine::Vec2(0, 0));
+    return engine::Rect(origin.x, origin.y + kWindowBottom, kWindowWidth, kWindowHeight);
+}
+
 void Shezhe::visit(engine::Canvas& canvas, const engine::Affine& parentWorld) {
     if (!isVisible()) return;
-    // The clip is in design points; the walk's transform may already carry
-    // the screen's (the renderer's root), so the origin comes from the tree.
-    engine::Vec2 origin = convertToWorldSpace(engine::Vec2(0, 0));
-    canvas.pushClip(engine::Rect(origin.x, origin.y + 40, 480, 620));
+    canvas.pushClip(windowRect());
     LayerColor::visit(canvas, parentWorld);
     canvas.popClip();
 }
@@ -105,7 +112,7 @@ void Shezhe::touchesEnded(const std::vector<engine::Touch*>& touches) {
     float dy = at.y - start_.y;
     float s = c->getPositionY();
 
-    if (dy > -kTapSlack && dy < kTapSlack) {
+    if (dy > -kTapSlack && dy < kTapSlack && windowRect().containsPoint(at)) {
         engine::Vec2 p(at.x - c->getPositionX() - getPositionX(), at.y - c->getPositionY() - getPositionY());
         for (int i = 0; i < 6; ++i) {
             if (HeroType::kuangRect[i].containsPoint(p) && HeroType::owned(i) && i != HeroType::heroType)

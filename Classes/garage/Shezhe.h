@@ -9,7 +9,9 @@
 // Decisions:
 // - The window is clipped to 480 x 620 design points from 40 points above
 //   the list's world origin, pushed as a canvas clip around its whole visit
-//   (so the rows stay clipped during the list's opening scale too).
+//   (so the rows stay clipped during the list's opening scale too). What is
+//   cut from view takes no tap: a row is selected only by a tap inside the
+//   window, and the boat selection's chains check the same window.
 // - One finger: the first touch of each multi-touch call is the one used.
 // - A tap selects a row only when its boat is owned (flag not 0, as the
 //   boat selection counts it) and not already selected.
@@ -31,6 +33,10 @@ public:
     // A scene holding one new list (nothing calls it).
     static engine::Scene* scene();
     bool init();
+
+    // The visible window in world design points (one place for the clip and
+    // the taps).
+    engine::Rect windowRect() const;
 
     // Where the thumb goes for scroll offset s (track coordinates).
     static engine::Vec2 thumbPositionFor(float s);

@@ -299,6 +299,23 @@ TEST_F(BoatSelection, AChainOutsideTheWindowTakesNoTap) {
     EXPECT_EQ(GameScene::moneys, 1500);
 }
 
+// The rows are cut to the same window: with the list at the third row, boat
+// 1's row lies under the coin counter, where a tap selected it unseen.
+TEST_F(BoatSelection, ARowOutsideTheWindowTakesNoTap) {
+    GameScene::buyCar[1] = 1;
+    HeroType::heroType = 2;
+    open();
+    ASSERT_FLOAT_EQ(scroll(), 420);
+    ASSERT_TRUE(HeroType::kuangRect[1].containsPoint(
+        Vec2(285 - 40, 837 - 107 - scroll())))  // the list's origin and scroll
+        << "the tap lands on boat 1's row";
+    harness::tap(Vec2(285, 837));
+    EXPECT_EQ(HeroType::heroType, 2);
+    drag(-210);  // its row in view again: the same row selects
+    harness::tap(lockPoint(1));
+    EXPECT_EQ(HeroType::heroType, 1);
+}
+
 // ---- the list: drag, settle, tap -------------------------------------------
 
 namespace {

@@ -1,0 +1,172 @@
+// A hostile progress record (counters at the int's limits, negative, random)
+// driven through every garage purchase and through a race that catches
+// coins, items and flag gates: no sum overflows (the sanitizer build aborts
+// on one; a plain build would wrap), nothing that pays goes below 0, and the
+// record on disk keeps its 132 slots.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/Shop.h"
+#include "app/iTools.h"
+#include "audio/AudioEngine.h"
+#include "common/AppShell.h"
+#include "core/Director.h"
+#include "garage/Build.h"
+#include "garage/BuyGood.h"
+#include "garage/HeroType.h"
+#include "race/GameScene.h"
+#include "scene/MenuItem.h"
+#include "scene/Scene.h"
+
+namespace {
+
+// Slots that hold counters (coins, diamonds, scores, levels, item stock,
+// days); the flags around them keep a fresh player's values.
+constexpr int kCounterSlots[] = {0,  1,  2,  11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
+                                 45, 46, 47, 48, 49, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 109, 129};
+constexpr int kRecordBytes = 4 * Shop::kSlotCount;
+
+enum class Fill { Value, RandomCounters, RandomEverything };
+struct HostileCase {
+    const char* name;
+    Fill fill;
+    int value;
+};
+const HostileCase kCases[] = {
+    {"CountersAtMax", Fill::Value, INT_MAX},
+    {"CountersOneBelowMax", Fill::Value, INT_MAX - 1},
+    {"CountersAtMin", Fill::Value, INT_MIN},
+    {"CountersMinusOne", Fill::Value, -1},
+    {"CountersRandom", Fill::RandomCounters, 0},
+    {"EverySlotRandom", Fill::RandomEverything, 0},
+};
+
+template <class L>
+L* layerOf(engine::Scene* scene) {
+    for (engine::Node* n : scene ? scene->getChildren() : std::vector<engine::Node*>{})
+        if (auto* l = dynamic_cast<L*>(n)) return l;
+    return nullptr;
+}
+
+class HostileRecord : public EngineFixture, public testing::WithParamInterface<HostileCase> {
+protected:
+    std::filesystem::path dataDir;
+    std::vector<int> before;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dataDir = useTempDataDir("hostile");
+        Shop::resetProgressToDefaults();
+        engine::AudioEngine::shared().setBackend(nullptr);
+        iTools::isSound0 = 1;
+        iTools::isMusic2 = 0;
+        HeroType::heroType = 0;
+        AppShell::loadStartAssets();
+        writeHostileRecord(GetParam());
+        Shop::readFromRMS_isBuy(0);
+        GameScene::teacheIsOver = 1;  // the guided screens are tested elsewhere
+        for (int n = 0; n < Shop::kSlotCount; ++n) before.push_back(Shop::slot(n));
+    }
+    void TearDown() override {
+        HeroType::heroType = 0;
+        Shop::resetProgressToDefaults();
+        EngineFixture::TearDown();
+    }
+
+    void writeHostileRecord(const HostileCase& c) {
+        std::mt19937 rng(20261226);
+        std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
+        std::vector<int> slots;
+        for (int n = 0; n < Shop::kSlotCount; ++n) slots.push_back(Shop::slot(n));
+        if (c.fill == Fill::RandomEverything) {
+            for (int& v : slots) v = any(rng);
+        } else {
+            for (int n : kCounterSlots) slots[n] = c.fill == Fill::Value ? c.value : any(rng);
+        }
+        std::ofstream out(dataDir / "good_rms", std::ios::binary);
+        for (int v : slots) {
+            const uint32_t u = static_cast<uint32_t>(v);
+            const char b[4] = {char(u & 0xff), char(u >> 8 & 0xff), char(u >> 16 & 0xff), char(u >> 24)};
+            out.write(b, 4);
+        }
+    }
+
+    template <class L>
+    L* open(engine::Scene* scene) {
+        engine::Director::shared().runWithScene(scene);
+        tick(120);
+        L* screen = layerOf<L>(scene);
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+
+    // Every counter ends where a purchase may take it: coins and diamonds
+    // never below 0 unless they started there (and then untouched), never
+    // above where they started; what is bought only grows.
+    void expectPurchasesPaidSafely() {
+        for (int n : kCounterSlots) {
+            const int was = before[n], now = Shop::slot(n);
+            SCOPED_TRACE(testing::Message() << "slot " << n << " was " << was << ", now " << now);
+            if (n == 1 || n == 19) {
+                EXPECT_LE(now, was);
+                EXPECT_TRUE(now >= 0 || now == was);
+            } else if (n >= 20) {
+                EXPECT_GE(now, was);
+            }
+        }
+        EXPECT_EQ(std::filesystem::file_size(dataDir / "good_rms"), static_cast<uintmax_t>(kRecordBytes));
+    }
+};
+
+TEST_P(HostileRecord, EveryGaragePurchasePaysWithoutOverflowOrGoingBelowZero) {
+    // Boats: every chain, then the hidden panel's yes for the selected boat.
+    HeroType* boats = open<HeroType>(HeroType::scene());
+    ASSERT_NE(boats, nullptr);
+    for (int b = 0; b < HeroType::kBoatCount; ++b) {
+        boats->callbackBuyCar(boats->chainItems[b]);
+        tick(HeroType::kPurchaseHoldFrames + 1);
+        HeroType::heroType = b;
+        boats->callbackYes(nullptr);
+        tick(HeroType::kPurchaseHoldFrames + 1);
+    }
+    // Upgrades of every boat: each category singly, then the one-click.
+    for (int b = 0; b < HeroType::kBoatCount; ++b) {
+        HeroType::heroType = b;
+        Build* upgrades = open<Build>(Build::scene());
+        ASSERT_NE(upgrades, nullptr);
+        for (int c = 0; c < Build::kCategories; ++c) {
+            upgrades->callbackBuyCar(upgrades->categoryItems[c]);
+            upgrades->buyZhuangbei(nullptr);
+            upgrades->backCallback(nullptr);  // closes the view
+        }
+        upgrades->oneClickItem->activate();
+        tick();
+    }
+    // The item shop: every board, twice.
+    BuyGood* shop = open<BuyGood>(BuyGood::scene());
+    ASSERT_NE(shop, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        for (int b = 0; b < BuyGood::kBoards; ++b) {
+            shop->callbackBuyCar(shop->boardBuyItems[b]);
+            tick(90);
+        }
+    }
+    shop->backCallback(nullptr);
+    tick(30);
+    Shop::saveToRMS_isBuy(0);
+    expectPurchasesPaidSafely();
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, HostileRecord, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
