@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "core/AtomicFile.h"
 #include "core/FileUtils.h"
 
 static_assert(sizeof(int) == 4, "the record stores 32-bit ints");
@@ -13,24 +14,17 @@ static_assert(sizeof(int) == 4, "the record stores 32-bit ints");
 FILE* DWRMS::curFile = nullptr;
 
 namespace {
-// Set between saveFile and commit/close.
-std::string pendingTemp;
+// Set between saveFile and commit/close: the stream gathers into `gathered`.
+char* gathered = nullptr;
+size_t gatheredSize = 0;
 std::string pendingFinal;
+std::string lastErrorText;
 
 void dropPending() {
-    if (!pendingTemp.empty()) ::unlink(pendingTemp.c_str());
-    pendingTemp.clear();
+    std::free(gathered);
+    gathered = nullptr;
+    gatheredSize = 0;
     pendingFinal.clear();
-}
-
-bool syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    int err = errno;
-    ::close(fd);
-    errno = err;
-    return ok;
 }
 }  // namespace
 
@@ -43,24 +37,35 @@ std::string DWRMS::getFilePath(const std::string& name) {
     return engine::FileUtils::shared().writablePath() + name;
 }
 
+const std::string& DWRMS::lastError() { return lastErrorText; }
+
 FILE* DWRMS::readFile(const std::string& name) {
-    return std::fopen(getFilePath(name).c_str(), "rb");
+    lastErrorText.clear();
+    std::string path = getFilePath(name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) lastErrorText = path + " cannot be read (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        lastErrorText = path + " is not a regular file";
+        errno = EISDIR;
+        return nullptr;
+    }
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) lastErrorText = path + " cannot be read (" + std::strerror(errno) + ")";
+    return f;
 }
 
 FILE* DWRMS::saveFile(const std::string& name) {
+    lastErrorText.clear();
     dropPending();
-    std::string path = getFilePath(name);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
-        errno = EACCES;
+    FILE* f = ::open_memstream(&gathered, &gatheredSize);
+    if (!f) {
+        lastErrorText = "no memory for the new record (" + std::string(std::strerror(errno)) + ")";
         return nullptr;
     }
-    std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());  // a stale one may be read-only
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return nullptr;
-    pendingTemp = temp;
-    pendingFinal = path;
+    pendingFinal = getFilePath(name);
     return f;
 }
 
@@ -83,31 +88,21 @@ bool DWRMS::readInt(int& value) {
 
 bool DWRMS::commit() {
     if (!curFile || pendingFinal.empty()) {
+        lastErrorText = "no record write is open";
         errno = EBADF;
         return false;
     }
     FILE* f = curFile;
     curFile = nullptr;
-    bool ok = std::fflush(f) == 0 && !std::ferror(f) && ::fsync(::fileno(f)) == 0;
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(pendingTemp.c_str(), pendingFinal.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
+    if (std::fclose(f) != 0) {  // sets gathered and gatheredSize
+        lastErrorText = "the new record could not be gathered (" + std::string(std::strerror(errno)) + ")";
         dropPending();
-        errno = err;
         return false;
     }
-    std::string dir = pendingFinal.substr(0, pendingFinal.rfind('/') + 1);
-    pendingTemp.clear();  // renamed: nothing left to drop
-    pendingFinal.clear();
-    // Without this the rename itself may not survive a power cut.
-    return syncDirectory(dir.empty() ? "." : dir);
+    bool ok = engine::replaceFileAtomically(pendingFinal, gathered, gatheredSize, &lastErrorText);
+    if (ok) lastErrorText.clear();
+    dropPending();
+    return ok;
 }
 
 void DWRMS::close() {

@@ -3,19 +3,21 @@
 //
 // Owns: DWRMS::curFile, the one record file open at a time (null when none),
 // and, while a write is open, the name of its temporary file.
-// Depends on: engine::FileUtils (the data directory).
+// Depends on: engine::FileUtils (the data directory), engine's AtomicFile.
 // Decisions:
 // - An object is only a way to run the constructor, which opens the file;
 //   everything else is static and works on curFile.
-// - A write never touches the stored file: saveFile opens "<name>.tmp" beside
-//   it, commit() flushes, fsyncs, closes, renames it over the name and fsyncs
-//   the directory. close() without commit() drops the temporary file, so an
+// - A write never touches the stored file: saveFile gathers the bytes in
+//   memory, commit() hands them to engine::replaceFileAtomically (temporary
+//   file, sync, rename, directory sync; see AtomicFile.h for what it does
+//   with a stored file that is read-only or not a file, and with whatever is
+//   in the temporary file's way). close() without commit() drops them, so an
 //   abandoned or failed write leaves the stored file as it was.
-// - A stored file without its owner's write bit counts as read-only and is
-//   not replaced (the rename alone would get past it, and so would root).
+// - A stored name that is not a regular file (a directory, say) is not read:
+//   readFile gives null and lastError() says so.
 // - Integers are little-endian on disk whatever the host is.
-// - Nothing here logs; failures come back as false/null with errno set, and
-//   the caller logs one line.
+// - Nothing here logs; failures come back as false/null with lastError()
+//   naming the file and the cause, and the caller logs one line.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -29,11 +31,14 @@ public:
 
     // Data directory (ends in '/') followed by the name.
     static std::string getFilePath(const std::string& name);
-    // "rb" on the stored file; null when absent or unreadable.
+    // "rb" on the stored file; null when absent (lastError() empty) or when
+    // it is not a regular file or cannot be read (lastError() says which).
     static FILE* readFile(const std::string& name);
-    // "wb" on the temporary file beside the stored one; null on failure or
-    // when the stored file is read-only.
+    // A stream gathering the new record in memory; null only when memory
+    // runs out.
     static FILE* saveFile(const std::string& name);
+    // Why the last readFile, saveFile or commit failed; "" after a success.
+    static const std::string& lastError();
     static bool isExist() { return curFile != nullptr; }
 
     // False when not all 4 bytes were written.
@@ -41,8 +46,8 @@ public:
     // False, leaving `value` as it was, when fewer than 4 bytes remain.
     static bool readInt(int& value);
 
-    // Ends a write: the temporary file replaces the stored one. False (the
-    // temporary file removed, the stored file untouched unless the final
+    // Ends a write: the gathered bytes replace the stored file. False (no
+    // temporary file left, the stored file untouched unless the final
     // directory sync failed) on any failure.
     static bool commit();
     // Closes curFile; an uncommitted write's temporary file is removed.

@@ -126,8 +126,7 @@ int& Shop::slot(int n) {
 int Shop::saveToRMS_isBuy(int) {
     DWRMS record(kRecordName, false);
     if (!DWRMS::isExist()) {
-        engine::logLine("good_rms: not saved, cannot write %s (%s)", DWRMS::getFilePath(kRecordName).c_str(),
-                        std::strerror(errno));
+        engine::logLine("good_rms: not saved: %s", DWRMS::lastError().c_str());
         return 0;
     }
     if (!forEachSlot([](int& v) { return DWRMS::writeInt(v); })) {
@@ -137,7 +136,7 @@ int Shop::saveToRMS_isBuy(int) {
         return 0;
     }
     if (!DWRMS::commit()) {
-        engine::logLine("good_rms: not saved, could not commit the new record (%s)", std::strerror(errno));
+        engine::logLine("good_rms: not saved: %s", DWRMS::lastError().c_str());
         return 0;
     }
     return 1;
@@ -145,7 +144,12 @@ int Shop::saveToRMS_isBuy(int) {
 
 int Shop::readFromRMS_isBuy(int) {
     DWRMS record(kRecordName, true);
-    if (!DWRMS::isExist()) return 1;  // first start: the initial values stand
+    if (!DWRMS::isExist()) {
+        // No file is a first start; either way the initial values stand.
+        if (!DWRMS::lastError().empty())
+            engine::logLine("good_rms: not read: %s; the initial values stand", DWRMS::lastError().c_str());
+        return 1;
+    }
     // Values enter here as stored, without a range check, and stay so in
     // memory (a negative coin count or a level of 9 is kept): every later use
     // of one as an index must be bounded at that use.

@@ -328,6 +328,42 @@ TEST_F(SaveFailureKeepsRecord, WriteFailsMidway) {
     EXPECT_EQ(entriesOf(dir_), std::vector<std::string>{"good_rms"}) << "temporary file left";
 }
 
+// ---- Things in the record's way ---------------------------------------------
+
+TEST_F(ProgressRecordTest, StrayTemporaryDirectoryBlocksNoSave) {
+    for (bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "a directory with a file in it" : "an empty directory");
+        fs::remove(record());
+        ASSERT_TRUE(fs::create_directory(dir_ / "good_rms.tmp"));
+        if (withFile) writeBytes(dir_ / "good_rms.tmp" / "inside", "keep");
+        for (int32_t base : {1000, 2000}) {
+            load(patternImage(base));  // the statics hold the pattern
+            Shop::resetProgressToDefaults();
+            ASSERT_EQ(Shop::readFromRMS_isBuy(0), 1);
+            EXPECT_EQ(saved(), patternImage(base));
+        }
+        EXPECT_TRUE(log_.empty()) << log_.front();
+        if (withFile) {
+            EXPECT_EQ(readBytes(dir_ / "good_rms.tmp" / "inside"), "keep");
+            fs::remove_all(dir_ / "good_rms.tmp");
+        }
+        EXPECT_EQ(entriesOf(dir_), std::vector<std::string>{"good_rms"});
+    }
+}
+
+TEST_F(ProgressRecordTest, RecordThatIsADirectoryIsNamedAsSuch) {
+    ASSERT_TRUE(fs::create_directory(record()));
+    GameScene::moneys = 77;
+    EXPECT_EQ(Shop::readFromRMS_isBuy(0), 1);
+    EXPECT_EQ(GameScene::moneys, 77) << "nothing was read";
+    EXPECT_EQ(Shop::saveToRMS_isBuy(0), 0);
+    ASSERT_EQ(log_.size(), 2u);
+    for (const std::string& line : log_) {
+        EXPECT_NE(line.find(record().string() + " is not a regular file"), std::string::npos) << line;
+        EXPECT_EQ(line.find("short"), std::string::npos) << line;
+    }
+}
+
 // ---- A save killed at any moment leaves one whole record ---------------------
 
 TEST_F(ProgressRecordTest, KilledSaveLeavesAWholeRecord) {
