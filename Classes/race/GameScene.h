@@ -10,9 +10,13 @@
 // race sprite family; Shop for the record; the activity bridge for
 // vibration.
 // Decisions:
+// - One class over one file per concern: each block below is defined in
+//   GameScene_<Concern>.cpp (the race state in GameScene.cpp) and tested in
+//   tests/game/race/Race<Concern>Test.cpp. The helpers the files share are
+//   in RaceKit.h.
 // - One race layer per race; GameScene::create runs the whole set-up. Its
-//   steps follow a fixed order (see init()); calls into parts of the race
-//   that are not built yet are named empty hooks below.
+//   steps follow a fixed order (see init()); the world's empty calls stay
+//   named hooks (Race state) so that order reads in the code.
 // - The Back key acts only while the pause menu is enabled; the set-up
 //   disables that menu and only the race-start end of the countdown enables
 //   it, so the Back key cannot pause the first countdown.
@@ -23,8 +27,22 @@
 // - Progress values are plain ints and are not range-checked when read;
 //   every use of one as an index bounds it there (the boat type, here).
 //
-// Index: Race state / Race layer: fields / Set-up / Countdown /
-//        End-of-action callbacks / Hooks / Per-frame update / Progress
+// Index (each a public and a private block, file GameScene_<name>.cpp):
+//   [SECTION] Race state        (GameScene.cpp: statics, fields, callbacks, hooks)
+//   [SECTION] Set-up            (SetUp: init, the HUD, the pre-race items)
+//   [SECTION] Countdown         (Countdown)
+//   [SECTION] Pause             (Pause: the Back key, three overlay pauses, the tutorial's)
+//   [SECTION] Controls          (Controls)
+//   [SECTION] Per-frame update  (Frame: step and the scrolling)
+//   [SECTION] Revive and game over (ReviveGameOver)
+//   [SECTION] Coins and items   (CoinsItems)
+//   [SECTION] Gates and scenery (GatesScenery: course rows, gates, bank scenery)
+//   [SECTION] Course and obstacles (Course)
+//   [SECTION] Enemy boats       (Enemies)
+//   [SECTION] Stage cycle       (StageCycle: boss, bonus coins, stage change)
+//   [SECTION] Tutorial          (Tutorial: the step machine and its hooks)
+//   [SECTION] Achievement popup (AchievementPopup)
+//   [SECTION] Progress          (GameScene.cpp: saved in good_rms)
 #pragma once
 #include <functional>
 #include <string>
@@ -46,8 +64,8 @@ class Money;
 class Daoju;
 
 class GameScene : public MainScene {
+    // [SECTION] Race state
 public:
-    // ---- Race state ----
     static constexpr int kRaceLayerTag = 11;
     static constexpr int kPauseOverlayTag = 10;
     static constexpr int kGameOverOverlayTag = 12;
@@ -81,13 +99,9 @@ public:
     static GameScene* create();
     ~GameScene() override;
 
-    // Opens the pause overlay (the form without arguments).
-    void callbackPause();
     // Vibrates the phone through the activity; nothing when it cannot.
     static void Vibarate();
-    // ---- end Race state ----
 
-    // ---- Race layer: fields ----
     // The six arrays of live race objects.
     engine::RefList<Platform> platformArray;  // enemy boats
     engine::RefList<DropGood> dropArray;      // obstacles
@@ -190,24 +204,8 @@ public:
     engine::MenuItem* rightButton = nullptr;
     engine::MenuItem* itemButton = nullptr;
     engine::MenuItem* skillButton = nullptr;
-    // ---- end Race layer: fields ----
 
-    // ---- Set-up ----
-    bool init() override;
-    void startGame();
-    void initBird();
-    // ---- end Set-up ----
-
-    // ---- Countdown ----
-    // The resume form: 3-2-1-GO with the short timings (continue, revive).
-    void gameSaneryi();
-    void callbackKaish(engine::Node* node);
-    void callbackKaish1(engine::Node* node);
-    void callbackKaish2(engine::Node* node);
-    void callbackKaish3(engine::Node* node);
-    // ---- end Countdown ----
-
-    // ---- End-of-action callbacks ----
+    // End-of-action callbacks several sections hand to their actions.
     void callClearqi(engine::Node* node);
     void callClear(engine::Node* node);
     void callCleardaoju(engine::Node* node);
@@ -218,17 +216,73 @@ public:
     void callClearTiao(engine::Node* node);
     // End of every tutorial panel move.
     void callbackjiaoxue(engine::Node* node);
-    // ---- end End-of-action callbacks ----
 
-    // ---- Input ----
+    // Hooks the set-up and the frame call, empty for good.
+    void initPlatforms() {}
+    void initDrops(int) {}
+    void initMoney() {}
+    void initDaoju() {}
+    void showWall() {}
+    void updateDrops() {}
+    void moneyIsFlay() {}
+
+protected:
+    GameScene() = default;
+
+private:
+    Hero* boat_ = nullptr;           // this race's boat (bird0 while this race runs)
+    engine::Layer* hud_ = nullptr;   // this race's HUD layer (uiLayer while it runs)
+
+    // [SECTION] Set-up
+public:
+    bool init() override;
+    void startGame();
+    void initBird();
+
+private:
+    void resetRaceState();
+    void makeBoat();
+    void makeHud();
+    void makeLabels();
+    void makeButtons();
+    void makePopups();
+    void makeBoatEffects();
+    void makeLateSprites();
+    void makeTutorialPanel();
+    // The pre-race items: spent from the record, shown as tips and icons.
+    void spendPreRaceItems();
+    void layOutItemTips();
+
+    // [SECTION] Countdown
+public:
+    // The resume form: 3-2-1-GO with the short timings (continue, revive).
+    void gameSaneryi();
+    void callbackKaish(engine::Node* node);
+    void callbackKaish1(engine::Node* node);
+    void callbackKaish2(engine::Node* node);
+    void callbackKaish3(engine::Node* node);
+
+private:
+    // The race-start form, begun by the set-up.
+    void startCountdown();
+    // One countdown step: show the picture, scale in, hold, scale out, next.
+    void runCountdownStep(const char* picture, float wait, float in, float hold, float out,
+                          void (GameScene::*next)(engine::Node*));
+    void copyScoreIntoSpawnScores();
+    void raceStartEnd();
+    void resumeEnd();
+    void openFirstTutorialPrompt();
+
+    // [SECTION] Pause
+public:
     // The Back key: a pause with overlay, only while the pause menu is enabled.
     void keyBackClicked() override;
-    // ---- end Input ----
-
-    // ---- Pause ----
     // A pause with overlay also switches the item button and the lane
     // controls off (the HUD's menus are served before the overlay); the
     // countdown's resume end gives them back. The tutorial pause leaves them.
+    // The form without arguments: the music paused first (the return to the
+    // foreground, an achievement's or a revive's own pause).
+    void callbackPause();
     // The pause button: a pause with overlay, the music paused after the click.
     void callbackPause(engine::Node* sender);
     // The Back key's pause: with overlay, the music left playing.
@@ -247,119 +301,8 @@ private:
     // The HUD effect nodes the pauses hold still (not the countdown).
     void setHudEffectsPaused(bool paused);
 
+    // [SECTION] Controls
 public:
-    // ---- end Pause ----
-
-    // ---- Hooks ----
-    // Called and empty for good.
-    void initPlatforms() {}
-    void initDrops(int) {}
-    void initMoney() {}
-    void initDaoju() {}
-    void showWall() {}
-    void updateDrops() {}
-    void moneyIsFlay() {}
-    // Filled by the parts of the race not built yet: the per-frame update,
-    // the bank scenery, the controls and the pause.
-    void step(float dt);  // see "Per-frame update"
-    void updateCrow();  // see "Gates and scenery"
-    void initCrow();
-    // ---- end Hooks ----
-
-    // ---- Per-frame update ----
-    // One race frame, the steps in a fixed order (GameScene.cpp, section
-    // "Per-frame update"); scheduled by the set-up, stopped only by pausing.
-    static constexpr int kStageDistance = 39999;  // score past the stage start
-    static constexpr int kStageEndFrames = 240;   // the countdown ends past this
-    static constexpr int kTutorialStageStart = 30000;
-    static constexpr float kEnergyPerFrame = 0.1f;
-    static constexpr float kEnergyBoostPerFrame = 5;
-
-    // Scrolling: the water tiles (and the frame's mapSpeed), then the plain
-    // movers, which change only each object's y.
-    void mapPos(float distance);
-    void moneyPos(float distance);
-    void daojuPos(float distance);
-    void dropPos(float distance);
-    void crowPos(float distance);
-    void qiziPos(float distance);
-
-    // The race world of later work, called in the frame's order; empty now.
-    void moneyLogic();  // Coins and items
-    void daojuLogic();  // Coins and items
-    void dropLogic(bool);  // see "Course and obstacles"
-    void crowLogic();  // see "Gates and scenery"
-    void qiziLogic();
-    void platformPos(float dt);  // see "Enemy boats"
-    void platformBulletLogic(Platform* enemy);  // an overtaking enemy's fire
-    void createMoney();  // Coins and items
-    void updateQi();  // see "Gates and scenery"
-    void intCar(int);  // see "Enemy boats"
-    // The stage's phases, scheduled every frame by the stage-end countdown.
-    void newBosss(float dt);  // see "Stage cycle"
-    void newBlend(float dt);
-    // Tutorial: the lane-prompt timer at the frame's start, and the movers'
-    // height prompts for each object they move.
-    void teachLanePrompts();  // see "Tutorial"
-    void teachMoverPrompt(engine::Node* object);
-    // End of the achievement popup board's first animation.
-    void callchengjiu0(engine::Node* node);  // see "Player fire and popups"
-
-    // An enemy boat's box: the boats' box size centred on its position.
-    static engine::Rect enemyRect(const Platform* enemy);
-
-    // Told the name of every race-world call of a frame, in order (tests).
-    std::function<void(const char*)> worldCallProbe;
-    int teachEnemyState = 0;  // 4: an enemy was removed during the tutorial
-
-private:
-    void honourPauseRequest();
-    void updateSpeed();
-    void enemyLoop();
-    void judgeRam(Platform* enemy);
-    void knockAway(Platform* enemy, bool fromAhead);
-    void updateRestHeight();
-    void scrollCourse();
-    void spawnByDistance();
-    void spawnByScore();
-    void stageEnd();
-    void updateEnergy();
-    void checkPopup();
-    void rollHudCounters();
-    void traceCall(const char* name) {
-        if (worldCallProbe) worldCallProbe(name);
-    }
-
-public:
-    // ---- end Per-frame update ----
-
-    // ---- Enemy boats ----
-    // The spawner (intCar), the movement (platformPos) and the fire
-    // (platformBulletLogic, handed to Platform::bulletLogic).
-    static constexpr int kOncomingSlideRight = 25, kOncomingSlideLeft = 20;
-    static constexpr int kJumpCardSlideRight = 30, kJumpCardSlideLeft = 25;
-    static constexpr double kLaneSlideStep = 3.2;
-    static constexpr float kPushStepX = 2.5f, kPushStepY = 3;
-
-private:
-    // An oncoming boat's one lane change: decided once, then slid.
-    void enemyLaneChange(Platform* enemy, engine::Vec2& p);
-    void showEnemyWarnings(float laneX, bool overtaking);
-
-public:
-    // ---- end Enemy boats ----
-
-    // ---- Coins and items ----
-    // Coin formations and their pickup (createMoney, moneyLogic above) and
-    // item pickups (daojuLogic above). A landed gold brick becomes an item
-    // in the lane of its x (nearest lane centre when off every centre).
-    void createDaojujinbi(Daoju* brick);
-    // The tutorial's coin-spawner branch (the coin block of the lane lesson).
-    void teachCoinBlock();  // see "Tutorial"
-    static constexpr int kBonusGridCount = 17;
-    // ---- end Coins and items ----
-
-    // ---- Controls ----
     // Lane buttons, the left button's hit box, swipe-up jump, tilt, special
     // move and item button. The left button answers exactly while the right
     // button is enabled; touch points are taken in HUD (screen) space.
@@ -388,28 +331,58 @@ public:
     void touchCancelled(engine::Touch* touch) override;
     void didAccelerate(const engine::Acceleration& a) override;
 
-    // Tutorial branches, built with the tutorial: the gates answer whether
-    // the press goes ahead (they refuse until then).
-    bool teachRightGate();  // see "Tutorial"
-    bool teachLeftGate();
-    bool teachSwipeGate();
-    bool teachSkillGate();
-    void teachItemPress();
-    void teachTap();
-    void teachLaneChangeEnded();
-    void teachJumpStarted();
-    // ---- end Controls ----
+private:
+    void laneChangeRight();
+    void laneChangeLeft();
+    void tryJump(engine::Vec2 release);
+    engine::Vec2 hudPoint(const engine::Touch* touch) const;
+    bool leftButtonEnabled() const;
+    bool controlsEnabled_ = true;
 
-    // ---- Boat effects ----
-    // Tutorial steps at the ends of the boat's timers (Hero::updateEffect
-    // calls them only while the tutorial runs; they check its step). Built
-    // with the tutorial.
-    void teachShieldEnded();  // see "Tutorial"
-    void teachBoostEnded();
-    void teachVolleyEnded();
-    // ---- end Boat effects ----
+    // [SECTION] Per-frame update
+public:
+    // One race frame, the steps in a fixed order (GameScene_Frame.cpp);
+    // scheduled by the set-up, stopped only by pausing. The race-world calls
+    // it makes are declared with their own sections below.
+    void step(float dt);
+    static constexpr int kStageDistance = 39999;  // score past the stage start
+    static constexpr int kStageEndFrames = 240;   // the countdown ends past this
+    static constexpr int kTutorialStageStart = 30000;
+    static constexpr float kEnergyPerFrame = 0.1f;
+    static constexpr float kEnergyBoostPerFrame = 5;
 
-    // ---- Revive and game over ----
+    // Scrolling: the water tiles (and the frame's mapSpeed), then the plain
+    // movers, which change only each object's y.
+    void mapPos(float distance);
+    void moneyPos(float distance);
+    void daojuPos(float distance);
+    void dropPos(float distance);
+    void crowPos(float distance);
+    void qiziPos(float distance);
+
+    // Told the name of every race-world call of a frame, in order (tests).
+    std::function<void(const char*)> worldCallProbe;
+
+private:
+    void honourPauseRequest();
+    void updateSpeed();
+    void enemyLoop();
+    void judgeRam(Platform* enemy);
+    void knockAway(Platform* enemy, bool fromAhead);
+    void updateRestHeight();
+    void scrollCourse();
+    void spawnByDistance();
+    void spawnByScore();
+    void stageEnd();
+    void updateEnergy();
+    void checkPopup();
+    void rollHudCounters();
+    void traceCall(const char* name) {
+        if (worldCallProbe) worldCallProbe(name);
+    }
+
+    // [SECTION] Revive and game over
+public:
     // The revive offer on the HUD after the boat's explosion (10 s ring,
     // paid revive replaying the resume countdown), the activity's two
     // revive reports, and the race's end under the result overlay.
@@ -460,12 +433,26 @@ private:
     void removeReviveNodes();
     bool raceEnded_ = false;
 
+    // [SECTION] Coins and items
 public:
-    // ---- end Revive and game over ----
+    // Coin formations (createMoney) and their pickup (moneyLogic), item
+    // pickups (daojuLogic). A landed gold brick becomes an item in the lane
+    // of its x (nearest lane centre when off every centre).
+    void createMoney();
+    void moneyLogic();
+    void daojuLogic();
+    void createDaojujinbi(Daoju* brick);
+    static constexpr int kBonusGridCount = 17;
 
-    // ---- Gates and scenery ----
+    // [SECTION] Gates and scenery
+public:
     // The course rows (updateQi), the gate check (qiziLogic) and the bank
     // scenery (initCrow, updateCrow, crowLogic, the seagull's flights).
+    void updateQi();
+    void qiziLogic();
+    void initCrow();
+    void updateCrow();
+    void crowLogic();
     static constexpr int kCourseSegments = 63;  // hand-made grids; then the default one
     static constexpr int kComboMax = 20;
     static constexpr int kGateShieldFrames = 240;
@@ -476,8 +463,6 @@ public:
     static const CourseGrid& courseGrid(int segment);
     // End of the seagull's flight: starts the next one.
     void callhaier(engine::Node* node);
-    // Tutorial: what a course-row call lays while the tutorial runs.
-    void teachCourseRow();  // see "Tutorial"
 
 private:
     void judgeGatePassed(Qizi* left);
@@ -492,19 +477,45 @@ private:
     void beachExtras(Crow* m, bool rightBank, bool band);
     void canalProps(bool band);
 
+    // [SECTION] Course and obstacles
 public:
-    // ---- end Gates and scenery ----
+    // The obstacle check against the boat; the rows that lay the obstacles
+    // are updateQi's (Gates and scenery).
+    void dropLogic(bool);
 
-    // ---- Stage cycle ----
+    // [SECTION] Enemy boats
+public:
+    // The spawner (intCar), the movement (platformPos) and the fire
+    // (platformBulletLogic, handed to Platform::bulletLogic).
+    void intCar(int);
+    void platformPos(float dt);
+    void platformBulletLogic(Platform* enemy);  // an overtaking enemy's fire
+    // An enemy boat's box: the boats' box size centred on its position.
+    static engine::Rect enemyRect(const Platform* enemy);
+    static constexpr int kOncomingSlideRight = 25, kOncomingSlideLeft = 20;
+    static constexpr int kJumpCardSlideRight = 30, kJumpCardSlideLeft = 25;
+    static constexpr double kLaneSlideStep = 3.2;
+    static constexpr float kPushStepX = 2.5f, kPushStepY = 3;
+
+private:
+    // An oncoming boat's one lane change: decided once, then slid.
+    void enemyLaneChange(Platform* enemy, engine::Vec2& p);
+    void showEnemyWarnings(float laneX, bool overtaking);
+
+    // [SECTION] Stage cycle
+public:
     // The boss phase (newBosss), the bonus-coin phase (newBlend) and the
-    // stage change (chijingbi): each runs every frame on the race layer,
-    // unschedules itself at its end and schedules the next, sharing the
-    // white stage overlay and its three counters.
+    // stage change (chijingbi): each runs every frame on the race layer once
+    // the stage-end countdown has scheduled it, unschedules itself at its
+    // end and schedules the next, sharing the white stage overlay and its
+    // three counters.
+    void newBosss(float dt);
+    void newBlend(float dt);
+    void chijingbi(float dt);
     static constexpr float kBossBarWidth = 128;
     static constexpr int kBonusTicks = 800;
     static constexpr int kBonusTicksJumpCard = 200;
     static constexpr int kBossDropDistance = 1199;  // a wave once the score passes this mark
-    void chijingbi(float dt);
     void updateBoss();
     void setBlood(float delta);
     void callClearBoss(engine::Node* node);
@@ -525,16 +536,38 @@ private:
     void changeStage();
     void showBossBar(engine::Sprite* bar, float value) const;
 
+    // [SECTION] Tutorial
 public:
-    // ---- end Stage cycle ----
-
-    // ---- Tutorial ----
     // The guided first race: one step machine over teachStep, driven by the
-    // hooks above (controls, movers, course rows, boat timers) and by taps.
+    // hooks below (called by the other sections only while teacheIsOver is
+    // 0) and by taps.
+    // The controls' gates answer whether the press goes ahead.
+    bool teachRightGate();
+    bool teachLeftGate();
+    bool teachSwipeGate();
+    bool teachSkillGate();
+    void teachItemPress();
+    void teachTap();
+    void teachLaneChangeEnded();
+    void teachJumpStarted();
+    // The frame: the lane-prompt timer at its start, and the movers' height
+    // prompts for each object they move.
+    void teachLanePrompts();
+    void teachMoverPrompt(engine::Node* object);
+    // What a course-row call lays while the tutorial runs.
+    void teachCourseRow();
+    // The coin spawner's branch (the coin block of the lane lesson).
+    void teachCoinBlock();
+    // The ends of the boat's timers (Hero::updateEffect; they check the step).
+    void teachShieldEnded();
+    void teachBoostEnded();
+    void teachVolleyEnded();
+
     engine::Sprite* handSprite = nullptr;  // made by the left-button prompt
     bool isLaneLesson = false;             // the lane-button lesson has begun
     int lanePromptMode = 0;                // 1: left prompt due, 2: right prompt due
     int teachPhase = -240;                 // step 2's frame and phase counter
+    int teachEnemyState = 0;               // 4: an enemy was removed during the tutorial
 
 private:
     void teachSlideIn(const char* text);
@@ -554,15 +587,15 @@ private:
     // item's coin flip cut the laying short.
     bool teachObstacleRows(int rows, float firstY, bool mayCut);
 
+    // [SECTION] Achievement popup
 public:
-    // ---- end Tutorial ----
-
-    // ---- Player fire and popups ----
-    // The achievement popup's three phases (the per-frame update starts the
-    // first on popupBoard): name and reward, folding, end. popupShines[0]
-    // is the bar held while the name shows, popupShines[1] the one folding.
+    // The popup's three phases (the per-frame update starts the first on
+    // popupBoard): name and reward, folding, end. popupShines[0] is the bar
+    // held while the name shows, popupShines[1] the one folding.
     static constexpr int kAchievements = 19;
     static const int achievementReward[kAchievements];
+    // End of the popup board's first animation.
+    void callchengjiu0(engine::Node* node);
     void callchengjiu1(engine::Node* node);
     void callchengjiu2(engine::Node* node);
 
@@ -575,10 +608,9 @@ private:
     int popupAchievement(const char* phase);
     void endPopup();
 
+    // [SECTION] Progress
 public:
-    // ---- end Player fire and popups ----
-
-    // ---- Progress (saved in good_rms) ----
+    // Saved in good_rms (Shop's slot table fixes their order).
     static int maxScore;
     static int moneys;
     static int passLevel;
@@ -605,41 +637,4 @@ public:
     static int mubiaoScore;
     static int isxianshiChenjiu[19];
     static int teacheIsOver;
-    // ---- end Progress ----
-
-protected:
-    GameScene() = default;
-
-private:
-    void resetRaceState();
-    void makeBoat();
-    void makeHud();
-    void makeLabels();
-    void makeButtons();
-    void makePopups();
-    void makeBoatEffects();
-    void startCountdown();
-    void spendPreRaceItems();
-    void layOutItemTips();
-    void makeLateSprites();
-    void makeTutorialPanel();
-    // One countdown step: show the picture, scale in, hold, scale out, next.
-    void runCountdownStep(const char* picture, float wait, float in, float hold, float out,
-                          void (GameScene::*next)(engine::Node*));
-    void copyScoreIntoSpawnScores();
-    void raceStartEnd();
-    void resumeEnd();
-    void openFirstTutorialPrompt();
-
-    // ---- Controls ----
-    void laneChangeRight();
-    void laneChangeLeft();
-    void tryJump(engine::Vec2 release);
-    engine::Vec2 hudPoint(const engine::Touch* touch) const;
-    bool leftButtonEnabled() const;
-    bool controlsEnabled_ = true;
-    // ---- end Controls ----
-
-    Hero* boat_ = nullptr;           // this race's boat (bird0 while this race runs)
-    engine::Layer* hud_ = nullptr;   // this race's HUD layer (uiLayer while it runs)
 };
