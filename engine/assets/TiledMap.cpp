@@ -38,9 +38,13 @@ constexpr uint32_t kFlagBits = kFlipHorizontal | kFlipVertical | kFlipDiagonal |
 constexpr long long kMaxCells = 1 << 24;
 
 // Lines that are said once per file and fault, however often it loads.
-bool firstTime(const std::string& file, const std::string& what) {
+std::set<std::string>& saidLines() {
     static std::set<std::string> said;
-    return said.insert(file + "\n" + what).second;
+    return said;
+}
+
+bool firstTime(const std::string& file, const std::string& what) {
+    return saidLines().insert(file + "\n" + what).second;
 }
 
 std::string joinPath(const std::string& dir, const std::string& name) {
@@ -456,6 +460,8 @@ struct TiledMapLoader {
                     file.c_str(), key, it->second.c_str(), formatNumber(geometric).c_str());
     }
 };
+
+void TiledMap::forgetSaidLines() { saidLines().clear(); }
 
 TiledMap* TiledMap::create(const std::string& file) {
     std::string text;
