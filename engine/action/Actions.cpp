@@ -515,6 +515,13 @@ double EaseIn::ease(double t) const { return std::pow(t, rate_); }
 EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) { return autoreleased(new EaseOut(inner, rate)); }
 double EaseOut::ease(double t) const { return std::pow(t, 1.0 / rate_); }
 
+EaseBackOut* EaseBackOut::create(FiniteTimeAction* inner) { return autoreleased(new EaseBackOut(inner, 0)); }
+double EaseBackOut::ease(double t) const {
+    constexpr double kOvershoot = 1.70158;
+    t -= 1;
+    return t * t * ((kOvershoot + 1) * t + kOvershoot) + 1;
+}
+
 EaseInOut* EaseInOut::create(FiniteTimeAction* inner, float rate) {
     return autoreleased(new EaseInOut(inner, rate));
 }

@@ -403,6 +403,16 @@ protected:
     double ease(double t) const override;
 };
 
+// Overshoots its end by about a tenth and settles back on it (back-out).
+class EaseBackOut : public EaseAction {
+public:
+    static EaseBackOut* create(FiniteTimeAction* inner);
+
+protected:
+    using EaseAction::EaseAction;
+    double ease(double t) const override;
+};
+
 class EaseInOut : public EaseAction {
 public:
     static EaseInOut* create(FiniteTimeAction* inner, float rate);

@@ -131,6 +131,7 @@ void Director::reset() {
     Scheduler::shared().clear();
     animating_ = true;
     paused_ = false;
+    endRequested_ = false;
     frames_ = 0;
 }
 

@@ -20,6 +20,8 @@
 // - While the frame loop is stopped (stopAnimation), tick() does nothing.
 //   While paused, tick() runs posted work and draws, but no actions,
 //   updates or scene changes.
+// - end() only asks: the platform's loop (the desktop launcher) ends the app
+//   after the frame that asked, with a normal exit; ticks still run if called.
 // - Design resolution with exact fit: the design area is stretched to the
 //   whole window on both axes; window pixels (origin top left) map to
 //   design points (origin bottom left).
@@ -80,6 +82,9 @@ public:
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
     uint64_t getTotalFrames() const { return frames_; }
+    // Asks the platform to end the app (the game's own exit).
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     // Draws the current tree now, through the attached renderer.
@@ -104,6 +109,7 @@ private:
     std::vector<RefPtr<Scene>> stack_;  // pushed scenes below the running one
     bool animating_ = true;
     bool paused_ = false;
+    bool endRequested_ = false;
     uint64_t frames_ = 0;
     Renderer* renderer_ = nullptr;
 };

@@ -35,7 +35,10 @@ public:
         if (options_.screenshotEvery > 0 && frame_ % static_cast<uint64_t>(options_.screenshotEvery) == 0)
             shoot(numberedPath(options_.screenshot, frame_));
     }
-    bool done() const { return options_.frames > 0 && frame_ >= static_cast<uint64_t>(options_.frames); }
+    bool done() const {
+        return engine::Director::shared().isEndRequested() ||
+               (options_.frames > 0 && frame_ >= static_cast<uint64_t>(options_.frames));
+    }
     void finish() {
         if (!options_.screenshot.empty()) shoot(options_.screenshot);
     }

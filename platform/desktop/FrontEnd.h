@@ -21,6 +21,8 @@
 //   while pressed cancels the touch. Left/right arrows tilt x by -0.5/+0.5
 //   while held (both: 0), 0 on release. Escape (and the Back key) is Back.
 //   Minimising calls onBackground, restoring onForeground.
+// - The app's own end (Director::end) stops either loop after that frame;
+//   the final screenshot is still written.
 // - The result is 0, or 1 when a screenshot could not be written.
 #pragma once
 #include <cstdint>

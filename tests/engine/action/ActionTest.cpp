@@ -128,6 +128,27 @@ TEST_F(ActionTest, EaseKeepsEndpointsAndBendsTheMiddle) {
     EXPECT_NEAR(node->getPositionX(), 200, 1e-3);
 }
 
+TEST_F(ActionTest, EaseBackOutOvershootsByATenthAndSettlesOnTheEnd) {
+    node->setScale(0);
+    node->runAction(EaseBackOut::create(ScaleTo::create(1, 1)));
+    float peak = 0;
+    int peakFrame = 0;
+    for (int f = 1; f <= 60; ++f) {
+        tick();
+        if (f == 30) {
+            EXPECT_NEAR(node->getScale(), 1.0877f, 1e-3);
+        }
+        if (node->getScale() > peak) {
+            peak = node->getScale();
+            peakFrame = f;
+        }
+    }
+    EXPECT_NEAR(peak, 1.1f, 1e-3);
+    EXPECT_EQ(peakFrame, 35);
+    EXPECT_FLOAT_EQ(node->getScale(), 1.0f);
+    EXPECT_EQ(node->numberOfRunningActions(), 0);
+}
+
 TEST_F(ActionTest, ReverseUndoesAMoveSequence) {
     FiniteTimeAction* go = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(0, 20)));
     node->runAction(Sequence::create(go, go->reverse()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AssetTestDir.h"
+#include "RecordingCanvas.h"
 #include "assets/TiledMap.h"
 #include "scene/Sprite.h"
 
@@ -265,6 +266,16 @@ TEST_F(TiledMapTest, LayersAreNodesAmongForeignChildrenByZ) {
     std::vector<std::string> order;
     for (engine::Node* c : map->getChildren()) order.push_back(c == between ? "foreign" : c->getName());
     EXPECT_EQ(order, (std::vector<std::string>{"root", "back", "foreign", "front"}));
+    // Drawn so: the hidden layer not at all, the foreign child between the others.
+    engine::Sprite* marker = engine::Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::create("marker", "marker.png", engine::Rect(0, 0, 4, 4), false, engine::Vec2(), engine::Size(4, 4)));
+    between->addChild(marker);
+    RecordingCanvas canvas;
+    canvas.drawTree(map);
+    std::vector<std::string> drawn = canvas.summary();
+    ASSERT_EQ(drawn.size(), 8u + 1 + 8);  // eight tiles a layer
+    EXPECT_EQ(drawn[8], "image marker.png");
+    EXPECT_EQ(drawn[0], "image sheet.png");
 
     // A cell's tile: lower-left corner, row 0 on top; visibility settable.
     engine::TiledLayer* front = map->layerNamed("front");
