@@ -10,6 +10,8 @@
 #include "base/Log.h"
 #include "base/Frames.h"
 #include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/KeyValueStore.h"
 #include "app/iTools.h"
 
 namespace {
@@ -45,9 +47,27 @@ void AppShell::loadStartAssets() {
     }
 }
 
-AppShell::~AppShell() { engine::AudioEngine::shared().end(); }
+AppShell::~AppShell() {
+    engine::KeyValueStore::shared().flush();
+    engine::AudioEngine::shared().end();
+}
+
+bool AppShell::launchRunner() {
+    engine::Director& director = engine::Director::shared();
+    director.setDesignResolution(kRunnerWidth, kRunnerHeight);
+    director.setAnimationInterval(1.0 / engine::kFrameRate);
+    engine::Scene* first = runnerFirstScene_();
+    if (!first) {
+        engine::logLine("app: the runner's first scene could not be made");
+        return false;
+    }
+    director.runWithScene(first);
+    return true;
+}
 
 bool AppShell::launch() {
+    engine::KeyValueStore::shared().open(engine::FileUtils::shared().writablePath());
+    if (runnerFirstScene_) return launchRunner();
     engine::Director& director = engine::Director::shared();
     // The platform has already handed the director its window size.
     director.setDesignResolution(540, 960);
@@ -68,6 +88,7 @@ bool AppShell::launch() {
 
 void AppShell::enterBackground() {
     engine::Director::shared().stopAnimation();
+    engine::KeyValueStore::shared().flush();
     engine::AudioEngine::shared().pauseBackgroundMusic();
 }
 

@@ -1,5 +1,8 @@
 #include "LaunchOptions.h"
 
+#include "StartScenes.h"
+#include "runner/RunnerState.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +39,8 @@ std::string usage() {
            "  --data-dir DIR          where the progress record is kept\n"
            "  --lang zh|en            the language\n"
            "  --sound on|off          what the host answers when asked whether sound is on\n"
-           "  --scene NAME            open a scene directly (demo, race)\n"
+           "  --scene NAME            open a scene directly (" + startSceneNames() + ")\n"
+           "  --stage N               the stage runner-stage opens, 0.." + std::to_string(kRunnerStageCount - 1) + " (default 0)\n"
            "  --help                  this text\n";
 }
 
@@ -45,6 +49,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, bool hasDisplay, 
     out = LaunchOptions();
     out.headless = !hasDisplay;
     bool framesGiven = false;
+    bool stageGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -102,11 +107,21 @@ ParseResult parseOptions(const std::vector<std::string>& args, bool hasDisplay, 
             out.sound = v == "on";
         } else if (a == "--scene") {
             if (!value(v)) return ParseResult::Error;
-            if (v != "demo" && v != "race") {
-                error = "unknown scene '" + v + "' (known: demo, race)";
+            if (!findStartScene(v)) {
+                error = "unknown scene '" + v + "' (known: " + startSceneNames() + ")";
                 return ParseResult::Error;
             }
             out.scene = v;
+        } else if (a == "--stage") {
+            if (!value(v)) return ParseResult::Error;
+            int n = 0;
+            bool number = v == "0" || positiveInt(v, n);
+            if (!number || n >= kRunnerStageCount) {
+                error = "--stage wants a stage index 0.." + std::to_string(kRunnerStageCount - 1) + ", not '" + v + "'";
+                return ParseResult::Error;
+            }
+            out.stage = n;
+            stageGiven = true;
         } else {
             error = "unknown option '" + a + "'";
             return ParseResult::Error;
@@ -114,6 +129,10 @@ ParseResult parseOptions(const std::vector<std::string>& args, bool hasDisplay, 
     }
     if (out.screenshotEvery > 0 && out.screenshot.empty()) {
         error = "--screenshot-every needs --screenshot FILE";
+        return ParseResult::Error;
+    }
+    if (stageGiven && out.scene != "runner-stage") {
+        error = "--stage goes with --scene runner-stage";
         return ParseResult::Error;
     }
     if (out.headless && !framesGiven) out.frames = kDefaultHeadlessFrames;

@@ -11,9 +11,10 @@
 //   before they are written. A long race becomes a cheap simulation.
 // - --screenshot-every needs --screenshot; its files put "-NNNNNN" (the
 //   frame number, six digits) before the extension: shot.png -> shot-000120.png.
-// - --scene: "" is the app itself; "demo" the engine demo; "race" the app
-//   started, then a race opened at once. Any other name is
-//   refused, so a typo does not silently start something else.
+// - --scene: "" is the app itself; the names are StartScenes' table (demo,
+//   race, runner-stage, ...). Any other name is refused, so a typo does not
+//   silently start something else. --stage N (0..23) goes with runner-stage
+//   only; without it the stage is 0.
 // - An unknown option, a missing or malformed value is an error with a
 //   message; nothing is guessed.
 #pragma once
@@ -38,6 +39,7 @@ struct LaunchOptions {
     std::optional<engine::Language> language;
     bool sound = true;
     std::string scene;
+    int stage = 0;  // --scene runner-stage
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -11,6 +11,8 @@
 #include "InputScript.h"
 #include "LaunchOptions.h"
 #include "StartApp.h"
+#include "StartScenes.h"
+#include "common/AppShell.h"
 #include "assets/StandIns.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlAudioBackend.h"
@@ -42,6 +44,10 @@ int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths
     Activity::setCurrent(std::make_unique<DesktopActivity>(options.sound));
     HostSdk::setCurrent(std::make_unique<DesktopHostSdk>(options.sound));
 
+    // The window and the picture take the started game's design size.
+    bool runner = startKindOf(options) == StartKind::Runner;
+    if (runner) director.setDesignResolution(AppShell::kRunnerWidth, AppShell::kRunnerHeight);
+    engine::Size design = director.getWinSize();
     std::unique_ptr<engine::SdlRenderer> renderer;
     if (!options.headless) {
         renderer = engine::SdlRenderer::createWindow("boatrace");
@@ -52,7 +58,8 @@ int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths
         }
     }
     if (options.headless) {
-        renderer = engine::SdlRenderer::createHeadless(540, 960);
+        renderer = engine::SdlRenderer::createHeadless(int(design.width), int(design.height));
+        director.setFrameSize(design.width, design.height);
         if (!renderer) return 1;
     } else {
         engine::AudioEngine::shared().setBackend(std::make_unique<engine::SdlAudioBackend>());
@@ -68,6 +75,8 @@ int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths
     director.setRenderer(nullptr);
     director.reset();
     started.app.reset();
+    director.setDesignResolution(540, 960);  // the next run starts from the boat game's size
+    director.setFrameSize(540, 960);
     engine::AudioEngine::shared().end();
     engine::AudioEngine::shared().setBackend(nullptr);
     renderer.reset();

@@ -1,8 +1,7 @@
 #include "StartApp.h"
 
 #include "common/AppShell.h"
-#include "DemoScene.h"
-#include "race/MainScene.h"
+#include "StartScenes.h"
 #include "base/Log.h"
 #include "core/Director.h"
 
@@ -10,20 +9,25 @@ namespace desktop {
 
 StartedApp startApp(const LaunchOptions& options) {
     StartedApp started;
-    if (options.scene == "demo") {
-        engine::Director::shared().runWithScene(createDemoScene());
+    const StartScene* scene = findStartScene(options.scene);
+    if (scene && scene->kind == StartKind::Demo) {
+        engine::Director::shared().runWithScene(scene->make(options));
         started.hooks.onBackground = [] { engine::logLine("app: to the background"); };
         started.hooks.onForeground = [] { engine::logLine("app: to the foreground"); };
         started.ok = true;
         return started;
     }
-    auto app = std::make_unique<AppShell>();
+    std::unique_ptr<AppShell> app;
+    if (scene && scene->kind == StartKind::Runner)
+        app = std::make_unique<AppShell>([scene, options] { return scene->make(options); });
+    else
+        app = std::make_unique<AppShell>();
     if (!app->run()) {
         engine::logLine("app: the launch was refused");
         return started;
     }
-    // A race straight after the start, as the loading screen would open it.
-    if (options.scene == "race") engine::Director::shared().replaceScene(MainScene::scene());
+    // A boat scene straight after the start, as the game would open it.
+    if (scene && scene->kind == StartKind::Boat) engine::Director::shared().replaceScene(scene->make(options));
     engine::Application* raw = app.get();
     started.hooks.onBackground = [raw] {
         engine::logLine("app: to the background");

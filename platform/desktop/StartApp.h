@@ -3,9 +3,11 @@
 // main menu) or, with --scene, a scene opened directly for development.
 //
 // Owns: nothing; the caller keeps the returned app alive for the run.
-// Depends on: AppShell, DemoScene, core/Director, LaunchOptions.
+// Depends on: AppShell, StartScenes, core/Director, LaunchOptions.
 // Decisions: a --scene demo run has no app object: the background and
-// foreground hooks then only log. --scene race starts the app first. A launch the app refuses is reported as nullptr.
+// foreground hooks then only log. A boat scene (race) starts the app first;
+// a runner scene is the first scene of the app's runner start. A launch
+// the app refuses is reported as ok = false.
 #pragma once
 #include <memory>
 

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "EngineFixture.h"
 #include "race/GameScene.h"
@@ -17,6 +20,8 @@
 #include "common/AppShell.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "core/KeyValueStore.h"
+#include "scene/Scene.h"
 #include "app/iTools.h"
 
 using engine::AudioEngine;
@@ -148,4 +153,58 @@ TEST(AppShellLifetime, DestructorEndsTheAudioEngine) {
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->count(Kind::End), 1);
     EXPECT_FALSE(AudioEngine::shared().isBackgroundMusicPlaying());
+}
+
+// ---- The runner start, and the key-value store across the app's life ----------
+
+namespace {
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST_F(AppShellTest, RunnerStartSetsItsSizeRunsItsSceneAndLeavesTheRecordAlone) {
+    GameScene::moneys = 12345;
+    ASSERT_EQ(Shop::saveToRMS_isBuy(0), 1);
+    Shop::resetProgressToDefaults();
+    Activity::setCurrent(std::make_unique<ScriptedActivity>(true));
+    engine::SpriteFrameCache::shared().clear();
+    engine::Scene* first = nullptr;
+    AppShell runner([&first] { return first = engine::Scene::create(); });
+    ASSERT_TRUE(runner.launch());
+    tick();
+    Director& d = Director::shared();
+    EXPECT_EQ(d.getWinSize(), engine::Size(800, 480));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(d.getRunningScene(), first);
+    EXPECT_EQ(GameScene::moneys, 2000) << "the runner does not read the boat game's record";
+    EXPECT_FALSE(engine::SpriteFrameCache::shared().isListLoaded("bramvelshop.plist"));
+    d.setDesignResolution(540, 960);
+}
+
+TEST_F(AppShellTest, RunnerStartRefusedWhenItsSceneCannotBeMade) {
+    AppShell runner([] { return static_cast<engine::Scene*>(nullptr); });
+    EXPECT_FALSE(runner.launch());
+    EXPECT_TRUE(logged("first scene"));
+    Director::shared().setDesignResolution(540, 960);
+}
+
+TEST_F(AppShellTest, StoreOpensAtLaunchAndIsWrittenOnBackgroundAndAtTheEnd) {
+    const std::filesystem::path file = dataDir / engine::KeyValueStore::kFileName;
+    std::ofstream(file) << "keyvalues 1\nint moneyCount 640\n";
+    Activity::setCurrent(std::make_unique<ScriptedActivity>(true));
+    {
+        AppShell runner([] { return engine::Scene::create(); });
+        ASSERT_TRUE(runner.launch());
+        engine::KeyValueStore& store = engine::KeyValueStore::shared();
+        EXPECT_EQ(store.getInt("moneyCount", 500), 640);
+        store.setInt("moneyCount", 700);
+        runner.enterBackground();  // no frame ends while in the background
+        EXPECT_EQ(fileText(file), "keyvalues 1\nint moneyCount 700\n");
+        runner.enterForeground();
+        store.setBool("isGuide", false);
+    }
+    EXPECT_EQ(fileText(file), "keyvalues 1\nbool isGuide false\nint moneyCount 700\n");
+    Director::shared().setDesignResolution(540, 960);
 }

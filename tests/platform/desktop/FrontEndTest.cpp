@@ -56,4 +56,38 @@ TEST_F(FrontEndTest, AnUndrawnRunDrawsOnlyTheFramesItWrites) {
     EXPECT_EQ(drawn.size(), 10u) << "a drawn run draws every tick, and writes what it drew";
 }
 
+// Asks for the app's end on a given frame.
+class EndsOnFrame : public engine::Node {
+public:
+    explicit EndsOnFrame(unsigned long long frame) : frame_(frame) {}
+    void onEnter() override {
+        Node::onEnter();
+        scheduleUpdate();
+    }
+    void update(float) override {
+        if (engine::Director::shared().getTotalFrames() + 1 == frame_) engine::Director::shared().end();
+    }
+
+private:
+    unsigned long long frame_;
+};
+
+TEST_F(FrontEndTest, TheAppsOwnEndStopsTheRunAfterThatFrameWithStatusZero) {
+    const std::filesystem::path dir = useTempDataDir("app-end");
+    engine::Scene* scene = runEmptyScene();
+    auto* ender = new EndsOnFrame(7);
+    ender->autorelease();
+    scene->addChild(ender);
+    desktop::LaunchOptions o;
+    o.headless = true;
+    o.frames = 100;
+    o.screenshot = (dir / "last.png").string();
+    desktop::InputScript script;
+    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(54, 96);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(desktop::runHeadless(o, script, *renderer), 0);
+    EXPECT_EQ(engine::Director::shared().getTotalFrames(), 7u);
+    EXPECT_TRUE(std::filesystem::exists(dir / "last.png")) << "the last frame is still written";
+}
+
 }  // namespace

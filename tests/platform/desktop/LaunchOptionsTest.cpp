@@ -60,6 +60,9 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--frames"},          {"--frames", "0"},       {"--frames", "12x"},     {"--frames", "-3"},
         {"--lang", "fr"},      {"--sound", "loud"},     {"--scene", "racing"},   {"--bogus"},
         {"--screenshot-every", "10"},                    {"--screenshot", ""},    {"--frames", "99999999999"},
+        {"--scene", "runner-stage", "--stage", "24"},   {"--scene", "runner-stage", "--stage", "-1"},
+        {"--scene", "runner-stage", "--stage", "1.5"},  {"--scene", "runner-stage", "--stage", ""},
+        {"--scene", "runner-stage", "--stage"},          {"--stage", "3"},   {"--scene", "race", "--stage", "3"},
     };
     for (const auto& args : bad) {
         LaunchOptions o;
@@ -71,6 +74,20 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
     std::string error;
     EXPECT_EQ(parse({"--frames", "5", "--help"}, o, error), ParseResult::Help);
     EXPECT_NE(desktop::usage().find("--screenshot-every"), std::string::npos);
+}
+
+TEST(LaunchOptions, RunnerStageTakesAStageFromZeroToTwentyThree) {
+    for (auto [text, stage] : {std::pair{"0", 0}, {"23", 23}, {"7", 7}}) {
+        LaunchOptions o;
+        std::string error;
+        ASSERT_EQ(parse({"--stage", text, "--scene", "runner-stage"}, o, error), ParseResult::Run) << error;
+        EXPECT_EQ(o.scene, "runner-stage");
+        EXPECT_EQ(o.stage, stage);
+    }
+    LaunchOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--scene", "runner-stage"}, o, error), ParseResult::Run) << error;
+    EXPECT_EQ(o.stage, 0);
 }
 
 TEST(LaunchOptions, NumberedScreenshotsPutTheFrameBeforeTheExtension) {
