@@ -184,7 +184,7 @@ bool VaskPayer::init() {
     // 18.
     coinBatch = Node::create();
     coinBatch->setName(kCoinPicture);
-    if (player->petSprite) player->petSprite->addChild(coinBatch, kHudZ);
+    if (player->petSprite) player->petSprite->addChild(coinBatch.get(), kHudZ);
     // 19.
     attackPicture = addPicture(this, "attMenu.png", Vec2(0.5f, 0.5f), Vec2(100, 75), kHudZ);
     attackLockPicture = addPicture(this, "attMenuLock.png", Vec2(0.5f, 0.5f), Vec2(100, 75), kHudZ);

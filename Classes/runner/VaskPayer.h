@@ -236,7 +236,8 @@ public:
     engine::Sprite* jumpLockPicture = nullptr;
     engine::LabelAtlas* distanceLabel = nullptr;
     engine::LabelAtlas* jewelLabel = nullptr;
-    engine::Node* coinBatch = nullptr;
+    // Held, so the magnet's coins never reach a batch that went with the pet.
+    engine::RefPtr<engine::Node> coinBatch;
 
     // Set once chunk 0 itself could not be placed: the stage stands still.
     bool chunksBroken = false;

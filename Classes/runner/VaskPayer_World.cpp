@@ -457,7 +457,7 @@ void VaskPayer::checkMoney() {
 }
 
 void VaskPayer::deleteJewelCallBack(Node* coin) {
-    if (coin && coinBatch && coin->getParent() == coinBatch) coinBatch->removeChild(coin, true);
+    if (coin && coinBatch && coin->getParent() == coinBatch.get()) coinBatch->removeChild(coin, true);
 }
 
 // [SECTION] Cells and tiles ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "Harness.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
 #include "core/Director.h"
@@ -27,6 +28,7 @@ protected:
         engine::Director::shared().setDesignResolution(800, 480);
         engine::Director::shared().setFrameSize(800, 480);
         engine::KeyValueStore::shared().setBool(kKeyIsGuide, false);
+        clearEffects();
     }
     void TearDown() override {
         engine::Director::shared().reset();
@@ -148,6 +150,23 @@ protected:
         rows.push_back(std::string(25, 'G'));
         for (int i = 0; i < 4; ++i) rows.push_back(std::string(25, 'F'));
         return rows;
+    }
+
+    // Ticks until `done` holds (checked after each frame); the frames run,
+    // or -1 when it did not happen within `limit`.
+    template <class F>
+    int tickUntil(F done, int limit = 2000) {
+        for (int i = 1; i <= limit; ++i) {
+            tick();
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    // The player has landed from its opening drop.
+    void landPlayer() {
+        ASSERT_GT(tickUntil([&] { return player->jumpCount == 0; }), 0);
+        tick();
     }
 
     std::vector<std::string> effects() { return engine::AudioEngine::shared().recording()->effectsPlayed(); }
