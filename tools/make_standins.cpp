@@ -7,12 +7,15 @@
 // Every *.txt in MANIFEST_DIR is a manifest: manifest.txt first, then the
 // others in name order. Each is read on its own (an entry never continues
 // from the file before), and together they must declare each name once.
-// Decisions: frames are packed in rows into a texture at most 2048 wide that
-// is never written (a stand-in frame is drawn as a box); pictures and sounds
-// are not written at all. Before writing, the generated kinds of file left in
-// OUTDIR by an earlier run are removed, so a name dropped from the manifest
-// does not linger. A faulty manifest, an animation frame no frame list
-// declares, or a name declared twice fails the run (and so the build).
+// Decisions: every frame is drawn once, in its look (tools/standins/Looks.h),
+// and packed in rows into its list's PNG atlas, at most 2048 wide; each
+// picture is a PNG of its own; a bitmap font's page holds its characters
+// drawn; a sound with a kind is a short WAV under its declared name (the
+// audio library reads the content, not the extension). Before writing, the
+// files left in OUTDIR by an earlier run are removed, so a name dropped from
+// the manifest does not linger. A faulty manifest, an animation frame no
+// frame list declares, a look naming nothing declared, or a name declared
+// twice fails the run (and so the build).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +27,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
 #include "assets/StandIns.h"
+#include "standins/Looks.h"
+#include "standins/Painter.h"
+#include "standins/Sounds.h"
 
 namespace fs = std::filesystem;
 using engine::StandInManifest;
@@ -54,16 +64,36 @@ bool write(const fs::path& path, const std::string& text) {
 
 std::string pair(int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; }
 
-std::string frameList(const StandInManifest::FrameList& list) {
+// Where each frame of a list sits in its atlas, and the atlas's size.
+struct Packing {
+    std::vector<std::pair<int, int>> at;
+    int width = 0, height = 0;
+};
+
+Packing pack(const StandInManifest::FrameList& list) {
     const int maxWidth = 2048, pad = 2;
-    std::ostringstream frames;
-    int x = 0, y = 0, rowHeight = 0, width = 0;
+    Packing p;
+    int x = 0, y = 0, rowHeight = 0;
     for (const auto& f : list.frames) {
         if (x > 0 && x + f.width > maxWidth) {
             x = 0;
             y += rowHeight + pad;
             rowHeight = 0;
         }
+        p.at.emplace_back(x, y);
+        p.width = std::max(p.width, x + f.width);
+        x += f.width + pad;
+        rowHeight = std::max(rowHeight, f.height);
+    }
+    p.height = y + rowHeight;
+    return p;
+}
+
+std::string frameList(const StandInManifest::FrameList& list, const Packing& packing) {
+    std::ostringstream frames;
+    for (size_t i = 0; i < list.frames.size(); ++i) {
+        const auto& f = list.frames[i];
+        const int x = packing.at[i].first, y = packing.at[i].second;
         std::string size = pair(f.width, f.height);
         frames << "    <key>" << escape(f.name) << "</key>\n    <dict>\n"
                << "      <key>frame</key><string>{" << pair(x, y) << "," << size << "}</string>\n"
@@ -71,9 +101,6 @@ std::string frameList(const StandInManifest::FrameList& list) {
                << "      <key>rotated</key><false/>\n"
                << "      <key>sourceColorRect</key><string>{{0,0}," << size << "}</string>\n"
                << "      <key>sourceSize</key><string>" << size << "</string>\n    </dict>\n";
-        width = std::max(width, x + f.width);
-        x += f.width + pad;
-        rowHeight = std::max(rowHeight, f.height);
     }
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -82,7 +109,7 @@ std::string frameList(const StandInManifest::FrameList& list) {
         << frames.str() << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
         << "    <key>format</key><integer>2</integer>\n"
         << "    <key>textureFileName</key><string>" << escape(list.texture) << "</string>\n"
-        << "    <key>size</key><string>" << pair(width, y + rowHeight) << "</string>\n"
+        << "    <key>size</key><string>" << pair(packing.width, packing.height) << "</string>\n"
         << "  </dict>\n</dict>\n</plist>\n";
     return out.str();
 }
@@ -102,8 +129,12 @@ std::string animationSet(const StandInManifest::AnimSet& set) {
     return out.str();
 }
 
+struct Glyph {
+    int c, x, y, w, h;
+};
+
 // Printable ASCII in a 16-column grid; widths by kind of character.
-std::string bitmapFont(const StandInManifest::Font& font) {
+std::string bitmapFont(const StandInManifest::Font& font, std::vector<Glyph>& glyphs, int& pageW, int& pageH) {
     const int s = font.size;
     const int lineHeight = static_cast<int>(std::lround(s * 1.25)), base = s;
     const int cell = s + 2, columns = 16;
@@ -118,11 +149,14 @@ std::string bitmapFont(const StandInManifest::Font& font) {
                                             : static_cast<int>(std::lround(s * 0.4));
         int advance = c == ' ' ? static_cast<int>(std::lround(s * 0.3)) : w + std::max(1, s / 12);
         int h = c == ' ' ? 0 : s;
+        glyphs.push_back({c, (count % columns) * cell, (count / columns) * cell, w, h});
         chars << "char id=" << c << " x=" << (count % columns) * cell << " y=" << (count / columns) * cell
               << " width=" << w << " height=" << h << " xoffset=0 yoffset=" << (lineHeight - s) / 2
               << " xadvance=" << advance << " page=0 chnl=15\n";
     }
     int rows = (count + columns - 1) / columns;
+    pageW = columns * cell;
+    pageH = rows * cell;
     std::ostringstream out;
     out << "info face=\"standin\" size=" << s << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
         << "padding=0,0,0,0 spacing=1,1\n"
@@ -135,7 +169,7 @@ std::string bitmapFont(const StandInManifest::Font& font) {
 }
 
 // Names declared twice and animation frames no list declares.
-bool consistent(const StandInManifest& m) {
+bool consistent(StandInManifest& m) {
     bool ok = true;
     std::set<std::string> files, frames;
     auto declare = [&](const std::string& name) {
@@ -152,6 +186,11 @@ bool consistent(const StandInManifest& m) {
     for (const auto& f : m.fonts) declare(f.file);
     for (const auto& p : m.pictures) declare(p.first);
     for (const auto& s : m.sounds) declare(s);
+    std::vector<std::string> unknown;
+    if (!m.applyNamedLooks(unknown)) {
+        for (const auto& u : unknown) std::fprintf(stderr, "make_standins: a look names %s, which is not declared\n", u.c_str());
+        ok = false;
+    }
     for (const auto& s : m.animSets) {
         for (const auto& l : s.lists)
             if (!files.count(l)) {
@@ -167,6 +206,58 @@ bool consistent(const StandInManifest& m) {
                 }
     }
     return ok;
+}
+
+bool savePng(SDL_Surface* surface, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "make_standins: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+// Copies a drawn frame into the atlas at (x, y), replacing what is there.
+void place(SDL_Surface* frame, SDL_Surface* atlas, int x, int y) {
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_Rect to{x, y, frame->w, frame->h};
+    SDL_BlitSurface(frame, nullptr, atlas, &to);
+}
+
+bool writeAtlas(const StandInManifest::FrameList& list, const Packing& packing, const fs::path& path) {
+    SDL_Surface* atlas =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, packing.width), std::max(1, packing.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!atlas) return savePng(nullptr, path);
+    SDL_FillRect(atlas, nullptr, 0);
+    for (size_t i = 0; i < list.frames.size(); ++i) {
+        const auto& f = list.frames[i];
+        if (f.width <= 0 || f.height <= 0) continue;
+        standins::Painter p(f.width, f.height);
+        standins::drawLook(p, f.look, f.name);
+        SDL_Surface* drawn = p.surface();
+        if (drawn) place(drawn, atlas, packing.at[i].first, packing.at[i].second);
+        SDL_FreeSurface(drawn);
+    }
+    return savePng(atlas, path);
+}
+
+bool writePicture(const std::string& name, engine::Size size, const engine::StandInLook& look, const fs::path& path) {
+    standins::Painter p(std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height)));
+    standins::drawLook(p, look, name);
+    return savePng(p.surface(), path);
+}
+
+// The characters themselves, white with a dark edge (a label's colour tints them).
+bool writeFontPage(const std::vector<Glyph>& glyphs, int w, int h, const fs::path& path) {
+    standins::Painter p(w, h);
+    for (const auto& g : glyphs)
+        if (g.w > 0 && g.h > 0)
+            p.text(std::string(1, static_cast<char>(g.c)), static_cast<float>(g.x), static_cast<float>(g.y),
+                   static_cast<float>(g.w), static_cast<float>(g.h), {1, 1, 1, 1}, {0.05f, 0.05f, 0.1f, 0.9f});
+    return savePng(p.surface(), path);
+}
+
+bool writeBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
+    return write(path, std::string(bytes.begin(), bytes.end()));
 }
 
 // manifest.txt first, then the other *.txt files in name order.
@@ -219,16 +310,41 @@ int main(int argc, char** argv) {
     const fs::path out = argv[2];
     fs::create_directories(out);
     std::vector<fs::path> stale;
-    for (const auto& e : fs::recursive_directory_iterator(out)) {
-        std::string ext = e.path().extension().string();
-        if (e.is_regular_file() && (ext == ".plist" || ext == ".xml" || ext == ".fnt")) stale.push_back(e.path());
-    }
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        if (e.is_regular_file()) stale.push_back(e.path());
     for (const auto& p : stale) fs::remove(p);
 
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "make_standins: the font library did not start: %s\n", TTF_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    standins::Painter::setFonts(BOATRACE_STANDIN_BOLD_FONT, BOATRACE_STANDIN_FONT);
+
     bool ok = true;
-    for (const auto& l : m.frameLists) ok = write(out / l.file, frameList(l)) && ok;
+    for (const auto& l : m.frameLists) {
+        Packing packing = pack(l);
+        ok = write(out / l.file, frameList(l, packing)) && ok;
+        ok = writeAtlas(l, packing, out / l.texture) && ok;
+    }
     for (const auto& s : m.animSets) ok = write(out / s.file, animationSet(s)) && ok;
-    for (const auto& f : m.fonts) ok = write(out / f.file, bitmapFont(f)) && ok;
+    for (const auto& f : m.fonts) {
+        std::vector<Glyph> glyphs;
+        int w = 0, h = 0;
+        ok = write(out / f.file, bitmapFont(f, glyphs, w, h)) && ok;
+        ok = writeFontPage(glyphs, w, h, out / fs::path(f.file).parent_path() / (fs::path(f.file).stem().string() + ".png")) && ok;
+    }
+    for (const auto& [name, size] : m.pictures) {
+        auto look = m.pictureLooks.find(name);
+        ok = writePicture(name, size, look == m.pictureLooks.end() ? engine::StandInLook() : look->second, out / name) && ok;
+    }
+    for (const auto& [name, kind] : m.soundKinds) {
+        std::vector<unsigned char> wav = standins::soundWav(kind);
+        if (!wav.empty()) ok = writeBytes(out / name, wav) && ok;
+    }
+    standins::Painter::closeFonts();
+    TTF_Quit();
+    IMG_Quit();
     ok = write(out / "manifest.txt", joined) && ok;
     ok = write(out / "standins.stamp", "") && ok;
     return ok ? 0 : 1;

@@ -56,11 +56,107 @@ bool expand(const std::string& pattern, const std::string& from, const std::stri
     return true;
 }
 
+// Look kinds and whether each carries a text (the generator draws them).
+struct LookKind {
+    const char* name;
+    bool hasText;
+};
+constexpr LookKind kLookKinds[] = {
+    {"button", true},  {"icon", true},    {"label", true},  {"panel", true},  {"backdrop", true},
+    {"charmap", true}, {"outline", false}, {"boat", false},  {"deck", false},  {"water", false},
+    {"bank", false},   {"tree", false},   {"rock", false},  {"house", false}, {"flower", false},
+    {"star", false},   {"mine", false},   {"flag", false},  {"coin", false},  {"diamond", false},
+    {"dimmer", false}, {"mask", false},   {"ring", false},  {"bar", false},   {"burst", false},
+    {"splash", false}, {"hand", false},   {"arrow", false}, {"lock", false},  {"gull", false},
+    {"people", false}, {"ladder", false}, {"vine", false},  {"bunting", false}, {"light", false},
+    {"bottle", false}, {"fire", false},   {"shield", false}, {"heart", false}, {"bullet", false},
+};
+constexpr const char* kLookModifiers[] = {
+    "red",  "orange", "yellow", "gold", "green", "lime",  "teal",   "cyan",  "blue",  "navy",
+    "purple", "pink", "brown",  "wood", "sand",  "grey",  "white",  "black", "stone", "grass",
+    "pressed", "off", "player", "enemy", "left", "right", "up",     "down",
+};
+constexpr const char* kSoundKinds[] = {"click", "chime", "thud", "noise", "rise", "silent"};
+
+// Replaces every "%d" with the number (for looks on `frames` lines).
+std::string numbered(const std::string& s, int number) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 2, "%d") == 0) {
+            out += std::to_string(number);
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// words[first..] as a look, "%d" replaced by `number`; false when faulty.
+bool readLook(const std::vector<std::string>& words, size_t first, int number, StandInLook& look) {
+    look = StandInLook();
+    if (first >= words.size()) return true;
+    bool hasText = false;
+    look.kind = words[first];
+    if (!StandInManifest::lookKindKnown(look.kind, hasText)) return false;
+    size_t i = first + 1;
+    if (hasText) {
+        if (i >= words.size()) return false;
+        look.text = numbered(words[i++], number);
+    }
+    for (; i < words.size(); ++i) {
+        std::string m = numbered(words[i], number);
+        int n = 0;
+        if (!StandInManifest::lookModifierKnown(m) && !toInt(m, n)) return false;
+        look.modifiers.push_back(m);
+    }
+    return true;
+}
+
 StandInManifest& loaded() {
     static StandInManifest m;
     return m;
 }
 }  // namespace
+
+bool StandInManifest::lookKindKnown(const std::string& kind, bool& hasText) {
+    for (const auto& k : kLookKinds)
+        if (kind == k.name) {
+            hasText = k.hasText;
+            return true;
+        }
+    return false;
+}
+
+bool StandInManifest::lookModifierKnown(const std::string& modifier) {
+    for (const char* m : kLookModifiers)
+        if (modifier == m) return true;
+    return false;
+}
+
+bool StandInManifest::soundKindKnown(const std::string& kind) {
+    for (const char* k : kSoundKinds)
+        if (kind == k) return true;
+    return false;
+}
+
+bool StandInManifest::applyNamedLooks(std::vector<std::string>& unknown) {
+    for (const auto& named : namedLooks) {
+        bool found = false;
+        for (auto& list : frameLists)
+            for (auto& f : list.frames)
+                if (f.name == named.name) {
+                    f.look = named.look;
+                    found = true;
+                }
+        if (pictures.count(named.name)) {
+            pictureLooks[named.name] = named.look;
+            found = true;
+        }
+        if (!found) unknown.push_back(named.name + " (" + named.where + ")");
+    }
+    return unknown.empty();
+}
 
 std::set<std::string> StandInManifest::fileNames() const {
     std::set<std::string> names(sounds);
@@ -89,16 +185,22 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
             std::string stem = w[1].substr(0, w[1].rfind('.'));
             frameLists.push_back({w[1], n == 3 ? w[2] : stem + ".png", {}});
             context = Context::List;
-        } else if (kind == "frame" && n == 4 && context == Context::List) {
-            Frame f{w[1], 0, 0};
-            good = toInt(w[2], f.width) && toInt(w[3], f.height);
+        } else if (kind == "frame" && n >= 4 && context == Context::List) {
+            Frame f{w[1], 0, 0, {}};
+            good = toInt(w[2], f.width) && toInt(w[3], f.height) && readLook(w, 4, 0, f.look);
             if (good) frameLists.back().frames.push_back(f);
-        } else if (kind == "frames" && n == 6 && context == Context::List) {
+        } else if (kind == "frames" && n >= 6 && context == Context::List) {
             std::vector<std::string> names;
             Frame f;
-            good = expand(w[1], w[2], w[3], names) && toInt(w[4], f.width) && toInt(w[5], f.height);
-            for (size_t i = 0; good && i < names.size(); ++i)
-                frameLists.back().frames.push_back({names[i], f.width, f.height});
+            int from = 0;
+            good = expand(w[1], w[2], w[3], names) && toInt(w[2], from) && toInt(w[4], f.width) &&
+                   toInt(w[5], f.height);
+            std::vector<Frame> made;
+            for (size_t i = 0; good && i < names.size(); ++i) {
+                made.push_back({names[i], f.width, f.height, {}});
+                good = readLook(w, 6, from + static_cast<int>(i), made.back().look);
+            }
+            if (good) frameLists.back().frames.insert(frameLists.back().frames.end(), made.begin(), made.end());
         } else if (kind == "animset" && n == 2) {
             animSets.push_back({w[1], {}, {}});
             context = Context::Set;
@@ -112,18 +214,40 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
             Anim a{w[1], 0, {}};
             good = toDelay(w[2], a.delay) && expand(w[3], w[4], w[5], a.frames);
             if (good) animSets.back().anims.push_back(a);
-        } else if (kind == "picture" && n == 4) {
+        } else if (kind == "picture" && n >= 4) {
             int width = 0, height = 0;
-            good = toInt(w[2], width) && toInt(w[3], height);
-            if (good) pictures[w[1]] = Size(static_cast<float>(width), static_cast<float>(height));
+            StandInLook look;
+            good = toInt(w[2], width) && toInt(w[3], height) && readLook(w, 4, 0, look);
+            if (good) {
+                pictures[w[1]] = Size(static_cast<float>(width), static_cast<float>(height));
+                if (!look.kind.empty()) pictureLooks[w[1]] = look;
+            }
             context = Context::None;
+        } else if (kind == "look" && n >= 3) {
+            NamedLook named{w[1], {}, nameForLog + " line " + std::to_string(number)};
+            good = readLook(w, 2, 0, named.look);
+            if (good) namedLooks.push_back(named);
+        } else if (kind == "looks" && n >= 5) {
+            std::vector<std::string> names;
+            int from = 0;
+            good = expand(w[1], w[2], w[3], names) && toInt(w[2], from);
+            std::vector<NamedLook> made;
+            for (size_t i = 0; good && i < names.size(); ++i) {
+                made.push_back({names[i], {}, nameForLog + " line " + std::to_string(number)});
+                good = readLook(w, 4, from + static_cast<int>(i), made.back().look);
+            }
+            if (good) namedLooks.insert(namedLooks.end(), made.begin(), made.end());
         } else if (kind == "font" && n == 3) {
             Font f{w[1], 0};
             good = toInt(w[2], f.size) && f.size > 0;
             if (good) fonts.push_back(f);
             context = Context::None;
-        } else if (kind == "sound" && n == 2) {
-            sounds.insert(w[1]);
+        } else if (kind == "sound" && (n == 2 || n == 3)) {
+            good = n == 2 || soundKindKnown(w[2]);
+            if (good) {
+                sounds.insert(w[1]);
+                soundKinds[w[1]] = n == 3 ? w[2] : "silent";
+            }
             context = Context::None;
         } else {
             good = false;

@@ -21,18 +21,44 @@
 // Manifest format, one entry a line; '#' starts a comment; a name with spaces
 // is written in double quotes; indentation is only for the eye:
 //   framelist NAME.plist [TEXTURE.png]     a frame list (texture: NAME.png)
-//     frame NAME W H                       one frame of the list above
-//     frames PATTERN FROM TO W H           frames PATTERN with %d = FROM..TO
+//     frame NAME W H [LOOK]                one frame of the list above
+//     frames PATTERN FROM TO W H [LOOK]    frames PATTERN with %d = FROM..TO
 //   animset NAME.xml                       an animation set
 //     uses LIST.plist                      a frame list the set loads
 //     anim NAME DELAY FRAME...             an animation of listed frames
 //     animseq NAME DELAY PATTERN FROM TO   frames PATTERN with %d = FROM..TO
-//   picture NAME W H                       a picture file that is not there
+//   picture NAME W H [LOOK]                a picture file that is not there
 //   font NAME.fnt SIZE                     a bitmap font of that pixel size
-//   sound NAME                             a sound or music file not there
-// A faulty line is logged with its number and skipped; parse() then returns
-// false so the generator fails the build, while the run-time reader keeps
-// what it could read.
+//   sound NAME [SOUND]                     a sound or music file not there
+//   look NAME LOOK                         the look of every frame or picture
+//                                          of that name, in any file
+//   looks PATTERN FROM TO LOOK             the same for PATTERN's names
+//
+// LOOK is KIND, then its text when the kind has one, then modifiers:
+//   KIND: see kLookKinds in StandIns.cpp; with a text: button, icon, label,
+//     panel, backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); without:
+//     outline, boat, deck, water, bank, tree, rock, house, flower, star,
+//     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
+//     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
+//     fire, shield, heart, bullet
+//   modifiers: a colour (red orange yellow gold green lime teal cyan blue
+//     navy purple pink brown wood sand grey white black stone grass), a
+//     state (pressed: darker; off: greyed), a side (player enemy), a
+//     direction (left right up down), or a whole number (a variant: which
+//     boat, which step of an effect).
+// In a `frames` or `looks` line a "%d" in the look becomes the frame's
+// number, so one line can tell six boats apart.
+//   frame "fengmian (17).png" 220 100 button Play green
+//   frames bramvelx%d.png 0 5 82 133 boat player %d
+//   picture mask01.png 540 960 mask
+// A frame or picture without a look is drawn as a see-through outline with
+// its name, so it hides nothing beneath it.
+// SOUND (generated as a short WAV): click, chime, thud, noise, rise, or
+// silent (the default; music stays silent).
+// A faulty line (also an unknown look kind or modifier) is logged with its
+// number and skipped; parse() then returns false so the generator fails the
+// build, while the run-time reader keeps what it could read. A `look` line
+// naming nothing declared fails the generator.
 #pragma once
 #include <map>
 #include <set>
@@ -43,10 +69,25 @@
 
 namespace engine {
 
+struct StandInLook {
+    std::string kind;                    // "" for none (an outline with the name)
+    std::string text;                    // for kinds that carry one
+    std::vector<std::string> modifiers;  // colours, states, sides, numbers
+    bool operator==(const StandInLook& o) const {
+        return kind == o.kind && text == o.text && modifiers == o.modifiers;
+    }
+};
+
 struct StandInManifest {
     struct Frame {
         std::string name;
         int width = 0, height = 0;
+        StandInLook look;
+    };
+    struct NamedLook {
+        std::string name;
+        StandInLook look;
+        std::string where;  // "FILE line N", for the generator's messages
     };
     struct FrameList {
         std::string file, texture;
@@ -70,11 +111,22 @@ struct StandInManifest {
     std::vector<AnimSet> animSets;
     std::vector<Font> fonts;
     std::map<std::string, Size> pictures;
+    std::map<std::string, StandInLook> pictureLooks;
     std::set<std::string> sounds;
+    std::map<std::string, std::string> soundKinds;  // declared sound -> click, chime...
+    std::vector<NamedLook> namedLooks;              // from `look` and `looks` lines
 
     // Every file name the manifest declares, generated or not.
     std::set<std::string> fileNames() const;
     bool parse(const std::string& text, const std::string& nameForLog);
+    // Gives the `look` lines' looks to the frames and pictures they name;
+    // false, with each name in `unknown`, when a look names nothing declared.
+    bool applyNamedLooks(std::vector<std::string>& unknown);
+
+    // Whether a look kind carries a text, and whether it is known at all.
+    static bool lookKindKnown(const std::string& kind, bool& hasText);
+    static bool lookModifierKnown(const std::string& modifier);
+    static bool soundKindKnown(const std::string& kind);
 };
 
 class StandIns {

@@ -47,6 +47,50 @@ TEST_F(StandInsTest, ManifestKeepsGoodLinesAndNamesEachFaultyOne) {
     EXPECT_EQ(m.fileNames(), (std::set<std::string>{"a.plist", "a.xml", "bg.png", "digits.fnt", "theme song.mp3"}));
 }
 
+TEST_F(StandInsTest, LooksAreReadFromEveryKindOfLineAndFaultyOnesAreNamed) {
+    const char* text =
+        "framelist a.plist\n"
+        "  frame play.png 200 80 button \"Play now\" green pressed\n"
+        "  frames boat%d.png 0 2 80 130 boat player %d\n"
+        "  frame plain.png 10 10\n"
+        "  frame x.png 10 10 sparkle\n"             // line 5: unknown kind
+        "  frame y.png 10 10 button\n"              // line 6: a button needs its word
+        "  frame z.png 10 10 coin shiny\n"          // line 7: unknown modifier
+        "picture dim.png 540 960 dimmer 40\n"
+        "sound hit.ogg thud\n"
+        "sound theme.mp3\n"
+        "sound beep.ogg squeak\n"                   // line 11: unknown sound
+        "look plain.png coin\n"
+        "looks boat%d.png 1 2 boat enemy\n";
+    StandInManifest m;
+    EXPECT_FALSE(m.parse(text, "looks"));
+    for (int line : {5, 6, 7, 11}) EXPECT_EQ(logged("line " + std::to_string(line) + " "), 1) << logText();
+    EXPECT_EQ(log_.size(), 4u) << logText();
+
+    ASSERT_EQ(m.frameLists.size(), 1u);
+    const auto& frames = m.frameLists[0].frames;
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0].look, (StandInLook{"button", "Play now", {"green", "pressed"}}));
+    EXPECT_EQ(frames[1].look, (StandInLook{"boat", "", {"player", "0"}}));
+    EXPECT_EQ(frames[3].look, (StandInLook{"boat", "", {"player", "2"}})) << "%d is each frame's number";
+    EXPECT_EQ(frames[4].look, StandInLook()) << "no look: an outline";
+    EXPECT_EQ(m.pictureLooks.at("dim.png"), (StandInLook{"dimmer", "", {"40"}}));
+    EXPECT_EQ(m.soundKinds.at("hit.ogg"), "thud");
+    EXPECT_EQ(m.soundKinds.at("theme.mp3"), "silent");
+    EXPECT_FALSE(m.sounds.count("beep.ogg"));
+
+    // `look` lines apply across the manifest; one naming nothing is refused.
+    std::vector<std::string> unknown;
+    EXPECT_TRUE(m.applyNamedLooks(unknown));
+    EXPECT_EQ(frames[4].look.kind, "coin");
+    EXPECT_EQ(frames[2].look, (StandInLook{"boat", "", {"enemy"}}));
+    EXPECT_EQ(frames[1].look.modifiers[0], "player") << "outside the looks range";
+    ASSERT_TRUE(m.parse("look nothing.png coin\n", "more"));
+    EXPECT_FALSE(m.applyNamedLooks(unknown));
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_NE(unknown[0].find("nothing.png (more line 1)"), std::string::npos) << unknown[0];
+}
+
 // Runs the whole generated stand-in directory through the loaders.
 TEST_F(StandInsTest, GeneratedStandInsLoadWithNothingMissing) {
     ASSERT_TRUE(StandIns::installSearchPaths(dir_.string(), BOATRACE_STANDIN_DIR)) << logText();
@@ -143,6 +187,8 @@ TEST_F(StandInsTest, GeneratorRefusesFaultsAndRemovesStaleFiles) {
     EXPECT_NE(run("framelist a.plist\nframelist a.plist\n"), 0) << "declared twice";
     EXPECT_NE(run("framelist a.plist\n", "framelist a.plist\n"), 0) << "declared in two files";
     EXPECT_NE(run("framelist a.plist\n", " frame y.png 1 1\n"), 0) << "a frame continuing the file before";
+    EXPECT_NE(run("framelist a.plist\n frame x.png 1 1 glitter\n"), 0) << "an unknown look";
+    EXPECT_NE(run("framelist a.plist\n frame x.png 1 1\n", "look y.png coin\n"), 0) << "a look on an undeclared frame";
 
     ASSERT_EQ(run("framelist old.plist\n frame x.png 1 1\nfont f.fnt 12\n"), 0);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out/old.plist"));

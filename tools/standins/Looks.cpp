@@ -1,0 +1,622 @@
+// Index of sections:
+//   [SECTION] Palette and modifiers
+//   [SECTION] Controls: button, icon, label, panel, backdrop, bar, charmap
+//   [SECTION] Boats
+//   [SECTION] Water and banks
+//   [SECTION] Scenery
+//   [SECTION] Pickups and obstacles
+//   [SECTION] See-through: outline, dimmer, mask, ring
+//   [SECTION] Effects
+//   [SECTION] Dispatch
+#include "Looks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+namespace standins {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// [SECTION] Palette and modifiers
+
+struct NamedRgba {
+    const char* name;
+    Rgba colour;
+};
+constexpr NamedRgba kPalette[] = {
+    {"red", {0.86f, 0.18f, 0.16f, 1}},   {"orange", {0.95f, 0.52f, 0.10f, 1}}, {"yellow", {0.98f, 0.84f, 0.16f, 1}},
+    {"gold", {0.96f, 0.74f, 0.12f, 1}},  {"green", {0.22f, 0.66f, 0.24f, 1}},  {"lime", {0.55f, 0.82f, 0.18f, 1}},
+    {"teal", {0.10f, 0.60f, 0.58f, 1}},  {"cyan", {0.20f, 0.78f, 0.92f, 1}},   {"blue", {0.18f, 0.42f, 0.88f, 1}},
+    {"navy", {0.10f, 0.16f, 0.38f, 1}},  {"purple", {0.56f, 0.28f, 0.80f, 1}}, {"pink", {0.94f, 0.45f, 0.68f, 1}},
+    {"brown", {0.50f, 0.31f, 0.16f, 1}}, {"wood", {0.66f, 0.45f, 0.24f, 1}},   {"sand", {0.90f, 0.80f, 0.56f, 1}},
+    {"grey", {0.55f, 0.57f, 0.60f, 1}},  {"white", {0.96f, 0.96f, 0.96f, 1}},  {"black", {0.08f, 0.08f, 0.10f, 1}},
+    {"stone", {0.62f, 0.60f, 0.56f, 1}}, {"grass", {0.30f, 0.56f, 0.22f, 1}},
+};
+
+// The player's six boats (cool colours) and the enemies' (warm).
+constexpr Rgba kPlayerBoats[] = {{0.16f, 0.44f, 0.92f, 1}, {0.12f, 0.74f, 0.86f, 1}, {0.14f, 0.66f, 0.36f, 1},
+                                 {0.40f, 0.34f, 0.90f, 1}, {0.52f, 0.80f, 0.20f, 1}, {0.10f, 0.54f, 0.60f, 1}};
+constexpr Rgba kEnemyBoats[] = {{0.86f, 0.16f, 0.14f, 1}, {0.94f, 0.48f, 0.08f, 1}};
+
+const Rgba kWhite{1, 1, 1, 1};
+const Rgba kInk{0.06f, 0.06f, 0.10f, 0.9f};
+
+struct Mods {
+    bool hasColour = false;
+    Rgba colour;
+    bool pressed = false, off = false, enemy = false;
+    std::string direction;
+    std::vector<int> numbers;
+    int number(size_t i, int absent) const { return i < numbers.size() ? numbers[i] : absent; }
+    Rgba colourOr(Rgba absent) const {
+        Rgba c = hasColour ? colour : absent;
+        if (pressed) c = c.scaled(0.72f);
+        if (off) {
+            float g = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            c = {g * 0.8f, g * 0.8f, g * 0.8f, c.a};
+        }
+        return c;
+    }
+};
+
+Mods readMods(const engine::StandInLook& look) {
+    Mods m;
+    for (const auto& s : look.modifiers) {
+        Rgba c;
+        if (namedColour(s, c)) {
+            m.hasColour = true;
+            m.colour = c;
+        } else if (s == "pressed") {
+            m.pressed = true;
+        } else if (s == "off") {
+            m.off = true;
+        } else if (s == "enemy") {
+            m.enemy = true;
+        } else if (s == "left" || s == "right" || s == "up" || s == "down") {
+            m.direction = s;
+        } else if (s != "player") {
+            m.numbers.push_back(std::atoi(s.c_str()));
+        }
+    }
+    return m;
+}
+
+Rgba lighter(Rgba c, float t = 0.35f) { return c.mixed(kWhite.withAlpha(c.a), t); }
+Rgba darker(Rgba c, float f = 0.55f) { return c.scaled(f); }
+
+// A stable colour from a name, for outlines.
+Rgba nameColour(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    float hue = static_cast<float>(h % 360) / 60.0f;
+    float x = 1 - std::fabs(std::fmod(hue, 2.0f) - 1);
+    Rgba c;
+    switch (static_cast<int>(hue)) {
+    case 0: c = {1, x, 0, 1}; break;
+    case 1: c = {x, 1, 0, 1}; break;
+    case 2: c = {0, 1, x, 1}; break;
+    case 3: c = {0, x, 1, 1}; break;
+    case 4: c = {x, 0, 1, 1}; break;
+    default: c = {1, 0, x, 1}; break;
+    }
+    return c.mixed(kWhite, 0.2f);
+}
+
+float W(const Painter& p) { return static_cast<float>(p.width()); }
+float H(const Painter& p) { return static_cast<float>(p.height()); }
+
+// [SECTION] Controls: button, icon, label, panel, backdrop, bar, charmap
+
+void button(Painter& p, const std::string& text, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) * 0.3f;
+    Rgba c = m.colourOr(kPalette[4].colour);
+    float sink = m.pressed ? std::max(1.0f, h * 0.04f) : 0;
+    p.roundRect(1, 1 + sink, w - 2, h - 2 - sink, r, darker(c, 0.45f));
+    float b = std::max(2.0f, std::min(w, h) * 0.06f);
+    p.roundRect(1 + b, 1 + b + sink, w - 2 - 2 * b, h - 2 - 2 * b - sink, r - b, c);
+    p.roundRect(1 + b * 2, 1 + b * 1.5f + sink, w - 2 - 4 * b, (h - 2) * 0.38f, r - b, lighter(c).withAlpha(0.45f));
+    float pad = std::max(3.0f, h * 0.12f);
+    p.text(text, pad, pad + sink, w - 2 * pad, h - 2 * pad, m.off ? Rgba{0.85f, 0.85f, 0.85f, 1} : kWhite, kInk);
+}
+
+void icon(Painter& p, const std::string& text, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) / 2 - 1;
+    Rgba c = m.colourOr(kPalette[8].colour);
+    p.ellipse(w / 2, h / 2, r, r, darker(c, 0.45f));
+    p.ellipse(w / 2, h / 2, r * 0.88f, r * 0.88f, c);
+    p.ellipse(w / 2, h / 2 - r * 0.3f, r * 0.6f, r * 0.4f, lighter(c).withAlpha(0.35f));
+    p.text(text, w / 2 - r * 0.72f, h / 2 - r * 0.6f, r * 1.44f, r * 1.2f, kWhite, kInk);
+}
+
+void label(Painter& p, const std::string& text, const Mods& m) {
+    p.text(text, 1, 1, W(p) - 2, H(p) - 2, m.colourOr(kPalette[2].colour), kInk);
+}
+
+void panel(Painter& p, const std::string& text, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(18.0f, std::min(w, h) * 0.2f);
+    Rgba c = m.colourOr(kPalette[9].colour);
+    float b = std::max(2.0f, std::min(6.0f, std::min(w, h) * 0.05f));
+    p.roundRect(0, 0, w, h, r, lighter(c, 0.5f).withAlpha(0.95f));
+    p.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, c.withAlpha(0.9f));
+    if (text.empty()) return;
+    if (h < 260) {
+        p.text(text, b * 2, b * 2, w - 4 * b, h - 4 * b, kWhite, kInk);
+        return;
+    }
+    float band = std::min(44.0f, h * 0.16f);
+    p.roundRect(b * 2, b * 2, w - 4 * b, band, r - b, darker(c, 0.7f));
+    p.text(text, b * 3, b * 2, w - 6 * b, band, kPalette[2].colour, kInk);
+}
+
+void backdrop(Painter& p, const std::string& text, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[9].colour);
+    const int bands = 24;
+    for (int i = 0; i < bands; ++i) {
+        float t = static_cast<float>(i) / (bands - 1);
+        p.rect(0, h * static_cast<float>(i) / bands, w, h / bands + 1, lighter(c, 0.25f * (1 - t)));
+    }
+    if (!text.empty()) p.text(text, w * 0.1f, h * 0.02f, w * 0.8f, std::min(h * 0.08f, 60.0f), lighter(c, 0.5f).withAlpha(0.5f), Rgba{0, 0, 0, 0});
+}
+
+void bar(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), r = h / 2;
+    Rgba c = m.colourOr(kPalette[0].colour);
+    p.roundRect(0, 0, w, h, r, darker(c, 0.4f));
+    float b = std::max(1.0f, h * 0.15f);
+    p.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, c);
+    p.roundRect(b * 2, b * 1.5f, w - 4 * b, (h - 2 * b) * 0.35f, r - b, lighter(c, 0.5f).withAlpha(0.5f));
+}
+
+// text: "CELLW CELLH FIRSTCHAR"; the characters fill the picture's cells.
+void charmap(Painter& p, const std::string& text, const Mods& m) {
+    int cw = 0, ch = 0;
+    char first = ' ';
+    if (std::sscanf(text.c_str(), "%d %d %c", &cw, &ch, &first) != 3 || cw <= 0 || ch <= 0) return;
+    int columns = p.width() / cw, rows = p.height() / ch;
+    for (int i = 0; i < columns * rows; ++i) {
+        int c = first + i;
+        if (c > 126) break;
+        std::string s(1, static_cast<char>(c));
+        p.text(s, static_cast<float>(i % columns * cw), static_cast<float>(i / columns * ch), static_cast<float>(cw),
+               static_cast<float>(ch), m.colourOr(kWhite), kInk);
+    }
+}
+
+// [SECTION] Boats
+
+// A hull seen from above, bow up, filling the box less a margin.
+std::vector<Pt> hull(float x, float y, float w, float h) {
+    std::vector<Pt> pts;
+    const int steps = 12;
+    for (int i = 0; i <= steps; ++i) {  // right side, bow to stern
+        float t = static_cast<float>(i) / steps;
+        float half = w / 2 * std::sqrt(std::min(1.0f, t * 2.2f));
+        pts.push_back({x + w / 2 + half, y + h * t});
+    }
+    for (int i = steps; i >= 0; --i) {
+        float t = static_cast<float>(i) / steps;
+        float half = w / 2 * std::sqrt(std::min(1.0f, t * 2.2f));
+        pts.push_back({x + w / 2 - half, y + h * t});
+    }
+    return pts;
+}
+
+Rgba boatColour(const Mods& m, int which) {
+    if (m.enemy) return kEnemyBoats[static_cast<size_t>(std::abs(which)) % 2];
+    return m.colourOr(kPlayerBoats[static_cast<size_t>(std::abs(which)) % 6]);
+}
+
+void boatHull(Painter& p, const Mods& m, float scale) {
+    float w = W(p) * scale, h = H(p) * scale, x = (W(p) - w) / 2, y = (H(p) - h) / 2;
+    Rgba c = boatColour(m, m.number(0, 0));
+    p.polygon(hull(x + 1, y + 1, w - 2, h - 2), darker(c, 0.4f));
+    float b = std::max(2.0f, w * 0.07f);
+    p.polygon(hull(x + b, y + b * 1.6f, w - 2 * b, h - 2.4f * b), c);
+    // a stripe down the middle, white for the player, black for enemies
+    p.rect(W(p) / 2 - w * 0.06f, y + h * 0.22f, w * 0.12f, h * 0.7f, (m.enemy ? kInk : kWhite).withAlpha(0.6f));
+}
+
+// The full boat picture: hull, cabin, windscreen and (for the player) its number.
+void deck(Painter& p, const Mods& m) {
+    // a jump's frames grow to the middle of the jump and back
+    int step = m.number(1, 0);
+    float scale = step > 0 ? 0.78f + 0.22f * std::sin(kPi * static_cast<float>(step - 1) / 7.0f) : 0.78f;
+    boatHull(p, m, scale);
+    float w = W(p) * scale, h = H(p) * scale, cx = W(p) / 2, top = (H(p) - h) / 2;
+    Rgba c = boatColour(m, m.number(0, 0));
+    p.roundRect(cx - w * 0.26f, top + h * 0.42f, w * 0.52f, h * 0.3f, w * 0.12f, lighter(c, 0.7f));
+    p.roundRect(cx - w * 0.22f, top + h * 0.44f, w * 0.44f, h * 0.07f, w * 0.05f, Rgba{0.15f, 0.25f, 0.35f, 1});
+    if (!m.enemy) {
+        float r = w * 0.2f;
+        p.ellipse(cx, top + h * 0.62f, r, r, kWhite);
+        p.text(std::to_string(m.number(0, 0) + 1), cx - r, top + h * 0.62f - r, 2 * r, 2 * r, darker(c, 0.6f),
+               Rgba{0, 0, 0, 0});
+    } else {
+        p.line({cx - w * 0.16f, top + h * 0.55f}, {cx + w * 0.16f, top + h * 0.69f}, w * 0.06f, kInk);
+        p.line({cx + w * 0.16f, top + h * 0.55f}, {cx - w * 0.16f, top + h * 0.69f}, w * 0.06f, kInk);
+    }
+}
+
+// [SECTION] Water and banks
+
+// Draws `draw` at y and one height up, so what crosses the bottom wraps.
+template <typename F>
+void wrapped(Painter& p, F draw) {
+    draw(0.0f);
+    draw(-H(p));
+}
+
+void water(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(Rgba{0.12f, 0.46f, 0.78f, 1});
+    p.rect(0, 0, w, h, c);
+    const int rows = std::max(2, static_cast<int>(h / 60));
+    for (int i = 0; i < rows; ++i) {
+        float y0 = h * static_cast<float>(i) / static_cast<float>(rows);
+        for (int j = 0; j < 4; ++j) {
+            float x0 = w * (static_cast<float>(j) + (i % 2 ? 0.5f : 0.1f)) / 4.0f;
+            float len = std::min(70.0f, w / 6);
+            wrapped(p, [&](float dy) {
+                for (int k = 0; k < 3; ++k) {
+                    float a = static_cast<float>(k) / 3, b = static_cast<float>(k + 1) / 3;
+                    p.line({x0 + len * a, y0 + dy + 8 * std::sin(kPi * a)}, {x0 + len * b, y0 + dy + 8 * std::sin(kPi * b)},
+                           3, lighter(c, 0.5f).withAlpha(0.6f));
+                }
+            });
+        }
+    }
+}
+
+// Land along the water; the side modifier says where the water is.
+void bank(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[19].colour);
+    bool waterLeft = m.direction == "left";
+    float shore = std::min(24.0f, w * 0.15f);
+    p.rect(waterLeft ? shore : 0, 0, w - shore, h, c);
+    p.rect(waterLeft ? 0 : w - shore, 0, shore, h, kPalette[14].colour);
+    for (int i = 0; i < 14; ++i) {
+        float x = std::fmod(37.0f * static_cast<float>(i) + 11, std::max(1.0f, w - shore - 10)) + (waterLeft ? shore : 0) + 5;
+        float y = h * static_cast<float>(i) / 14;
+        wrapped(p, [&](float dy) { p.ellipse(x, y + dy, 6, 4, darker(c, 0.8f)); });
+    }
+}
+
+// [SECTION] Scenery
+
+void tree(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[4].colour);
+    p.rect(w * 0.44f, h * 0.55f, w * 0.12f, h * 0.42f, kPalette[12].colour);
+    p.ellipse(w * 0.5f, h * 0.38f, w * 0.46f, h * 0.34f, darker(c, 0.7f));
+    p.ellipse(w * 0.45f, h * 0.34f, w * 0.34f, h * 0.25f, c);
+    p.ellipse(w * 0.38f, h * 0.26f, w * 0.14f, h * 0.1f, lighter(c));
+}
+
+void rock(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[18].colour);
+    std::vector<Pt> pts = {{w * 0.1f, h * 0.7f}, {w * 0.2f, h * 0.3f}, {w * 0.45f, h * 0.08f}, {w * 0.8f, h * 0.2f},
+                           {w * 0.95f, h * 0.6f}, {w * 0.75f, h * 0.92f}, {w * 0.3f, h * 0.95f}};
+    p.polygon(pts, darker(c, 0.5f));
+    for (auto& q : pts) q = {w / 2 + (q.x - w / 2) * 0.85f, h / 2 + (q.y - h / 2) * 0.85f};
+    p.polygon(pts, c);
+    p.ellipse(w * 0.4f, h * 0.35f, w * 0.15f, h * 0.1f, lighter(c, 0.4f));
+}
+
+void house(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[0].colour);
+    p.rect(w * 0.15f, h * 0.45f, w * 0.7f, h * 0.5f, kPalette[14].colour);
+    p.polygon({{w * 0.05f, h * 0.48f}, {w * 0.5f, h * 0.08f}, {w * 0.95f, h * 0.48f}}, c);
+    p.rect(w * 0.42f, h * 0.7f, w * 0.16f, h * 0.25f, kPalette[12].colour);
+}
+
+void flower(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) * 0.18f;
+    Rgba c = m.colourOr(kPalette[11].colour);
+    float cx = w / 2, cy = std::min(h * 0.4f, w / 2);
+    if (h > w * 1.2f) p.line({cx, cy}, {cx, h - 2}, std::max(2.0f, w * 0.06f), kPalette[4].colour);
+    for (int i = 0; i < 6; ++i) {
+        float a = kPi * 2 * static_cast<float>(i) / 6;
+        p.ellipse(cx + r * 1.1f * std::cos(a), cy + r * 1.1f * std::sin(a), r, r, c);
+    }
+    p.ellipse(cx, cy, r * 0.8f, r * 0.8f, kPalette[2].colour);
+}
+
+void seaStar(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) / 2 - 1;
+    Rgba c = m.colourOr(kPalette[1].colour);
+    p.star(w / 2, h / 2, r * 0.42f, r, 5, 0, darker(c, 0.6f));
+    p.star(w / 2, h / 2, r * 0.34f, r * 0.82f, 5, 0, c);
+}
+
+void gull(Painter& p, const Mods&) {
+    float w = W(p), h = H(p), t = std::max(2.0f, h * 0.12f);
+    p.line({w * 0.05f, h * 0.4f}, {w * 0.5f, h * 0.7f}, t, kWhite);
+    p.line({w * 0.5f, h * 0.7f}, {w * 0.95f, h * 0.4f}, t, kWhite);
+    p.ellipse(w * 0.5f, h * 0.68f, t, t, kPalette[15].colour);
+}
+
+void people(Painter& p, const Mods&) {
+    float w = W(p), h = H(p);
+    const Rgba shirts[] = {kPalette[0].colour, kPalette[8].colour, kPalette[2].colour, kPalette[11].colour,
+                           kPalette[4].colour};
+    for (int i = 0; i < 5; ++i) {
+        float x = w * (0.15f + 0.18f * static_cast<float>(i)), y = h * (i % 2 ? 0.35f : 0.55f);
+        p.roundRect(x - w * 0.08f, y, w * 0.16f, h * 0.35f, w * 0.06f, shirts[i]);
+        p.ellipse(x, y - h * 0.06f, w * 0.06f, w * 0.06f, Rgba{0.95f, 0.78f, 0.62f, 1});
+    }
+}
+
+void ladder(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[13].colour);
+    p.rect(w * 0.12f, 0, w * 0.12f, h, c);
+    p.rect(w * 0.76f, 0, w * 0.12f, h, c);
+    for (float y = h * 0.05f; y < h; y += std::max(10.0f, w * 0.4f)) p.rect(w * 0.12f, y, w * 0.76f, w * 0.08f, c);
+}
+
+void vine(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[4].colour);
+    const int n = 24;
+    for (int i = 0; i < n; ++i) {
+        float a = static_cast<float>(i) / n, b = static_cast<float>(i + 1) / n;
+        Pt pa{w * a, h * (0.3f + 0.25f * std::sin(a * kPi))}, pb{w * b, h * (0.3f + 0.25f * std::sin(b * kPi))};
+        p.line(pa, pb, std::max(3.0f, h * 0.05f), darker(c, 0.7f));
+        if (i % 2) p.ellipse(pa.x, pa.y + h * 0.08f, h * 0.07f, h * 0.1f, c);
+    }
+}
+
+void bunting(Painter& p, const Mods&) {
+    float w = W(p), h = H(p);
+    p.line({0, h * 0.2f}, {w, h * 0.2f}, 2, kPalette[15].colour);
+    const Rgba colours[] = {kPalette[0].colour, kPalette[2].colour, kPalette[8].colour, kPalette[4].colour};
+    float step = std::max(20.0f, h * 0.6f);
+    int i = 0;
+    for (float x = step / 4; x + step / 2 < w; x += step, ++i)
+        p.polygon({{x, h * 0.2f}, {x + step * 0.6f, h * 0.2f}, {x + step * 0.3f, h * 0.75f}}, colours[i % 4]);
+}
+
+void light(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    p.rect(w * 0.42f, h * 0.3f, w * 0.16f, h * 0.7f, kPalette[15].colour);
+    p.roundRect(w * 0.15f, 0, w * 0.7f, h * 0.35f, w * 0.2f, kInk);
+    p.ellipse(w * 0.5f, h * 0.17f, w * 0.25f, w * 0.25f, m.colourOr(kPalette[0].colour));
+}
+
+void bottle(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(Rgba{0.45f, 0.16f, 0.10f, 1});
+    p.roundRect(w * 0.2f, h * 0.35f, w * 0.6f, h * 0.62f, w * 0.2f, c);
+    p.rect(w * 0.38f, h * 0.05f, w * 0.24f, h * 0.35f, c);
+    p.rect(w * 0.2f, h * 0.55f, w * 0.6f, h * 0.15f, kPalette[0].colour);
+}
+
+// [SECTION] Pickups and obstacles
+
+void coin(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) / 2 - 1;
+    // a spin's frames narrow the coin and widen it again
+    int step = m.number(0, -1);
+    float squeeze = step >= 0 ? std::max(0.18f, std::fabs(std::cos(kPi * static_cast<float>(step) / 6.0f))) : 1.0f;
+    Rgba c = m.colourOr(kPalette[3].colour);
+    p.ellipse(w / 2, h / 2, r * squeeze, r, darker(c, 0.6f));
+    p.ellipse(w / 2, h / 2, r * 0.84f * squeeze, r * 0.84f, c);
+    p.ellipse(w / 2, h / 2, r * 0.6f * squeeze, r * 0.6f, lighter(c, 0.3f));
+    if (squeeze > 0.6f) p.text("$", w / 2 - r * 0.5f, h / 2 - r * 0.55f, r, r * 1.1f, darker(c, 0.55f), Rgba{0, 0, 0, 0});
+}
+
+void diamond(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[7].colour);
+    std::vector<Pt> gem = {{w * 0.2f, h * 0.1f}, {w * 0.8f, h * 0.1f}, {w * 0.97f, h * 0.35f}, {w * 0.5f, h * 0.95f},
+                           {w * 0.03f, h * 0.35f}};
+    p.polygon(gem, darker(c, 0.5f));
+    for (auto& q : gem) q = {w / 2 + (q.x - w / 2) * 0.82f, h * 0.45f + (q.y - h * 0.45f) * 0.82f};
+    p.polygon(gem, c);
+    p.polygon({{w * 0.28f, h * 0.2f}, {w * 0.72f, h * 0.2f}, {w * 0.5f, h * 0.36f}}, lighter(c, 0.6f));
+}
+
+void mine(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) * 0.3f;
+    Rgba c = m.colourOr(Rgba{0.18f, 0.18f, 0.22f, 1});
+    for (int i = 0; i < 8; ++i) {
+        float a = kPi * 2 * static_cast<float>(i) / 8;
+        p.line({w / 2, h / 2}, {w / 2 + r * 1.45f * std::cos(a), h / 2 + r * 1.45f * std::sin(a)}, r * 0.22f, c);
+    }
+    p.ellipse(w / 2, h / 2, r, r, c);
+    p.ellipse(w / 2 - r * 0.3f, h / 2 - r * 0.3f, r * 0.25f, r * 0.25f, lighter(c, 0.4f));
+    p.ellipse(w / 2, h / 2, r * 0.22f, r * 0.22f, kPalette[0].colour);
+}
+
+void flag(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[0].colour);
+    int step = m.number(0, 1);
+    p.rect(w * 0.1f, h * 0.02f, std::max(3.0f, w * 0.12f), h * 0.96f, kPalette[16].colour.scaled(0.85f));
+    p.ellipse(w * 0.16f, h * 0.03f, w * 0.1f, w * 0.1f, kPalette[3].colour);
+    float wave = 0.06f * std::sin(kPi * static_cast<float>(step) / 2);
+    p.polygon({{w * 0.22f, h * 0.05f}, {w * 0.98f, h * (0.1f + wave)}, {w * 0.22f, h * 0.3f}}, c);
+}
+
+void lock(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), s = std::min(w, h);
+    Rgba c = m.colourOr(kPalette[3].colour);
+    p.ring(w / 2, h / 2 - s * 0.1f, s * 0.25f, s * 0.08f, kPalette[15].colour);
+    p.roundRect(w / 2 - s * 0.35f, h / 2 - s * 0.05f, s * 0.7f, s * 0.45f, s * 0.08f, c);
+    p.ellipse(w / 2, h / 2 + s * 0.15f, s * 0.07f, s * 0.07f, kInk);
+}
+
+void heart(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), s = std::min(w, h) * 0.9f;
+    Rgba c = m.colourOr(kPalette[0].colour);
+    float cx = w / 2, cy = h / 2;
+    p.ellipse(cx - s * 0.2f, cy - s * 0.12f, s * 0.25f, s * 0.25f, c);
+    p.ellipse(cx + s * 0.2f, cy - s * 0.12f, s * 0.25f, s * 0.25f, c);
+    p.polygon({{cx - s * 0.44f, cy - s * 0.04f}, {cx + s * 0.44f, cy - s * 0.04f}, {cx, cy + s * 0.42f}}, c);
+    p.rect(cx - s * 0.05f, cy - s * 0.25f, s * 0.1f, s * 0.34f, kWhite);
+    p.rect(cx - s * 0.17f, cy - s * 0.13f, s * 0.34f, s * 0.1f, kWhite);
+}
+
+void bullet(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[2].colour);
+    p.ellipse(w / 2, h / 2, w * 0.3f, h * 0.45f, darker(c, 0.7f));
+    p.ellipse(w / 2, h / 2, w * 0.2f, h * 0.35f, lighter(c, 0.5f));
+}
+
+// [SECTION] See-through: outline, dimmer, mask, ring
+
+void outline(Painter& p, const std::string& name) {
+    float w = W(p), h = H(p);
+    Rgba c = nameColour(name);
+    float t = std::min(2.0f, std::min(w, h) / 4);
+    p.roundFrame(0, 0, w, h, 0, t, c.withAlpha(0.9f));
+    float th = std::min(14.0f, h - 2 * t);
+    if (th >= 6) p.text(name, t + 1, h / 2 - th / 2, w - 2 * t - 2, th, kWhite, kInk, false);
+}
+
+void dimmer(Painter& p, const Mods& m) {
+    float alpha = static_cast<float>(m.number(0, 60)) / 100.0f;
+    p.rect(0, 0, W(p), H(p), m.colourOr(kPalette[17].colour).withAlpha(alpha));
+}
+
+// Translucent black around a clear middle.
+void mask(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), inset = std::min(w, h) * 0.12f;
+    float alpha = static_cast<float>(m.number(0, 60)) / 100.0f;
+    p.fill(0, 0, w, h,
+           [=](float x, float y) { return x < inset || y < inset || x > w - inset || y > h - inset; },
+           kPalette[17].colour.withAlpha(alpha));
+}
+
+void ring(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), t = std::max(3.0f, std::min(w, h) * 0.06f);
+    Rgba c = m.colourOr(kPalette[2].colour);
+    p.roundFrame(0, 0, w, h, std::min(w, h) * 0.15f, t, c);
+    p.roundFrame(t, t, w - 2 * t, h - 2 * t, std::min(w, h) * 0.12f, t, c.withAlpha(0.3f));
+}
+
+// [SECTION] Effects
+
+// Step n of an effect: grows, then fades.
+void stepOf(const Mods& m, float& size, float& alpha) {
+    int n = std::max(1, m.number(0, 3));
+    size = std::min(1.0f, 0.35f + 0.16f * static_cast<float>(n));
+    alpha = n <= 4 ? 1.0f : std::max(0.25f, 1.0f - 0.15f * static_cast<float>(n - 4));
+}
+
+void burst(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), size, alpha;
+    stepOf(m, size, alpha);
+    Rgba c = m.colourOr(kPalette[1].colour);
+    float r = std::min(w, h) / 2 * size;
+    p.star(w / 2, h / 2, r * 0.5f, r, 10, 0.2f * static_cast<float>(m.number(0, 0)), c.withAlpha(alpha * 0.9f));
+    p.star(w / 2, h / 2, r * 0.3f, r * 0.65f, 8, 0, kPalette[2].colour.withAlpha(alpha));
+    p.ellipse(w / 2, h / 2, r * 0.25f, r * 0.25f, kWhite.withAlpha(alpha));
+}
+
+void splash(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), size, alpha;
+    stepOf(m, size, alpha);
+    Rgba c = m.colourOr(Rgba{0.85f, 0.95f, 1, 1});
+    const Pt drops[] = {{0.3f, 0.3f}, {0.7f, 0.35f}, {0.5f, 0.6f}, {0.2f, 0.7f}, {0.8f, 0.72f}, {0.5f, 0.2f}};
+    float r = std::min(w, h) * 0.12f * (0.6f + size * 0.5f);
+    for (const Pt& d : drops) p.ellipse(w * d.x, h * d.y, r, r, c.withAlpha(0.55f * alpha));
+}
+
+void fire(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[1].colour);
+    p.ellipse(w / 2, h * 0.4f, w * 0.42f, h * 0.38f, c.withAlpha(0.85f));
+    p.polygon({{w * 0.1f, h * 0.45f}, {w * 0.9f, h * 0.45f}, {w * 0.5f, h}}, c.withAlpha(0.85f));
+    p.ellipse(w / 2, h * 0.4f, w * 0.22f, h * 0.22f, kPalette[2].colour);
+}
+
+// A faint bubble around what it protects (its middle stays see-through).
+void shield(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[7].colour);
+    p.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, c.withAlpha(0.18f));
+    p.fill(0, 0, w, h,
+           [=](float x, float y) {
+               float dx = (x - w / 2) / (w / 2 - 1), dy = (y - h / 2) / (h / 2 - 1), d = dx * dx + dy * dy;
+               return d <= 1 && d >= 0.82f;
+           },
+           c.withAlpha(0.7f));
+}
+
+void hand(Painter& p, const Mods&) {
+    float w = W(p), h = H(p);
+    Rgba skin{1, 0.86f, 0.7f, 1};
+    p.roundRect(w * 0.38f, h * 0.02f, w * 0.22f, h * 0.55f, w * 0.11f, darker(skin, 0.6f));
+    p.roundRect(w * 0.41f, h * 0.04f, w * 0.16f, h * 0.52f, w * 0.08f, skin);
+    p.roundRect(w * 0.2f, h * 0.42f, w * 0.66f, h * 0.5f, w * 0.2f, darker(skin, 0.6f));
+    p.roundRect(w * 0.23f, h * 0.45f, w * 0.6f, h * 0.44f, w * 0.18f, skin);
+}
+
+void arrow(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p);
+    Rgba c = m.colourOr(kPalette[2].colour);
+    float turn = m.direction == "left" ? kPi : m.direction == "up" ? -kPi / 2 : m.direction == "down" ? kPi / 2 : 0;
+    float cx = w / 2, cy = h / 2, s = std::min(w, h) * 0.45f;
+    auto at = [&](float x, float y) {
+        return Pt{cx + s * (x * std::cos(turn) - y * std::sin(turn)), cy + s * (x * std::sin(turn) + y * std::cos(turn))};
+    };
+    std::vector<Pt> shape = {at(-0.9f, -0.3f), at(0.1f, -0.3f), at(0.1f, -0.8f), at(0.95f, 0),
+                             at(0.1f, 0.8f),   at(0.1f, 0.3f),  at(-0.9f, 0.3f)};
+    p.ellipse(cx, cy, s * 1.1f, s * 1.1f, kInk.withAlpha(0.35f));
+    p.polygon(shape, c);
+}
+
+// [SECTION] Dispatch
+
+using Draw = void (*)(Painter&, const Mods&);
+const std::map<std::string, Draw>& plainLooks() {
+    static const std::map<std::string, Draw> looks = {
+        {"bar", bar},         {"water", water},   {"bank", bank},   {"tree", tree},     {"rock", rock},
+        {"house", house},     {"flower", flower}, {"star", seaStar}, {"mine", mine},    {"flag", flag},
+        {"coin", coin},       {"diamond", diamond}, {"dimmer", dimmer}, {"mask", mask}, {"ring", ring},
+        {"burst", burst},     {"splash", splash}, {"hand", hand},   {"arrow", arrow},   {"lock", lock},
+        {"gull", gull},       {"people", people}, {"ladder", ladder}, {"vine", vine},   {"bunting", bunting},
+        {"light", light},     {"bottle", bottle}, {"fire", fire},   {"shield", shield}, {"heart", heart},
+        {"bullet", bullet},   {"deck", deck},
+        {"boat", [](Painter& p, const Mods& m) { boatHull(p, m, 1.0f); }},
+    };
+    return looks;
+}
+}  // namespace
+
+bool namedColour(const std::string& name, Rgba& out) {
+    for (const auto& c : kPalette)
+        if (name == c.name) {
+            out = c.colour;
+            return true;
+        }
+    return false;
+}
+
+void drawLook(Painter& p, const engine::StandInLook& look, const std::string& name) {
+    if (p.width() <= 0 || p.height() <= 0) return;
+    const Mods m = readMods(look);
+    const std::string& k = look.kind;
+    if (k.empty() || k == "outline") return outline(p, name);
+    if (k == "button") return button(p, look.text, m);
+    if (k == "icon") return icon(p, look.text, m);
+    if (k == "label") return label(p, look.text, m);
+    if (k == "panel") return panel(p, look.text, m);
+    if (k == "backdrop") return backdrop(p, look.text, m);
+    if (k == "charmap") return charmap(p, look.text, m);
+    auto it = plainLooks().find(k);
+    if (it != plainLooks().end()) return it->second(p, m);
+    outline(p, name);
+}
+
+}  // namespace standins
