@@ -54,6 +54,15 @@ std::string escape(const std::string& s) {
     return out;
 }
 
+// A name that stays inside the output directory.
+bool safeName(const std::string& name) {
+    fs::path p(name);
+    if (name.empty() || p.is_absolute()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 bool write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -173,6 +182,10 @@ bool consistent(StandInManifest& m) {
     bool ok = true;
     std::set<std::string> files, frames;
     auto declare = [&](const std::string& name) {
+        if (!safeName(name)) {
+            std::fprintf(stderr, "make_standins: %s would be written outside the output directory\n", name.c_str());
+            ok = false;
+        }
         if (!files.insert(name).second) {
             std::fprintf(stderr, "make_standins: %s is declared twice\n", name.c_str());
             ok = false;
@@ -180,6 +193,10 @@ bool consistent(StandInManifest& m) {
     };
     for (const auto& l : m.frameLists) {
         declare(l.file);
+        if (!safeName(l.texture)) {
+            std::fprintf(stderr, "make_standins: %s would be written outside the output directory\n", l.texture.c_str());
+            ok = false;
+        }
         for (const auto& f : l.frames) frames.insert(f.name);
     }
     for (const auto& s : m.animSets) declare(s.file);
@@ -309,10 +326,15 @@ int main(int argc, char** argv) {
 
     const fs::path out = argv[2];
     fs::create_directories(out);
-    std::vector<fs::path> stale;
-    for (const auto& e : fs::recursive_directory_iterator(out))
-        if (e.is_regular_file()) stale.push_back(e.path());
-    for (const auto& p : stale) fs::remove(p);
+    // Only what an earlier run wrote goes: other generators share OUTDIR.
+    const fs::path listed = out / "standins.files";
+    {
+        std::ifstream previous(listed);
+        std::string name;
+        while (std::getline(previous, name))
+            if (safeName(name)) fs::remove(out / name);
+    }
+    std::vector<std::string> written;
 
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "make_standins: the font library did not start: %s\n", TTF_GetError());
@@ -322,6 +344,18 @@ int main(int argc, char** argv) {
     standins::Painter::setFonts(BOATRACE_STANDIN_BOLD_FONT, BOATRACE_STANDIN_FONT);
 
     bool ok = true;
+    for (const auto& l : m.frameLists) written.insert(written.end(), {l.file, l.texture});
+    for (const auto& st : m.animSets) written.push_back(st.file);
+    for (const auto& f : m.fonts)
+        written.insert(written.end(), {f.file, (fs::path(f.file).parent_path() / (fs::path(f.file).stem().string() + ".png")).string()});
+    for (const auto& pic : m.pictures) written.push_back(pic.first);
+    for (const auto& [name, kind] : m.soundKinds)
+        if (!standins::soundWav(kind).empty()) written.push_back(name);
+    written.push_back("manifest.txt");
+    std::string list;
+    for (const auto& w : written) list += w + "\n";
+    ok = write(listed, list) && ok;
+
     for (const auto& l : m.frameLists) {
         Packing packing = pack(l);
         ok = write(out / l.file, frameList(l, packing)) && ok;
