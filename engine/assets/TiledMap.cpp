@@ -34,8 +34,10 @@ constexpr uint32_t kFlipVertical = 0x40000000u;
 constexpr uint32_t kFlipDiagonal = 0x20000000u;
 constexpr uint32_t kHexTurn = 0x10000000u;
 constexpr uint32_t kFlagBits = kFlipHorizontal | kFlipVertical | kFlipDiagonal | kHexTurn;
-// Larger maps than this are taken as damage, not as a wish for gigabytes.
-constexpr long long kMaxCells = 1 << 24;
+// More cells than this (a map, or all its layers together) are taken as
+// damage, not as a wish for gigabytes: the game's maps have 375 a layer.
+constexpr long long kMaxCells = 1 << 18;
+constexpr long long kMaxLayerCells = 1 << 20;
 
 // Lines that are said once per file and fault, however often it loads.
 std::set<std::string>& saidLines() {
@@ -251,6 +253,7 @@ struct TiledMapLoader {
     std::string file;
     std::string why;
     int layerCount = 0;
+    long long cellsSoFar = 0;
     uint32_t firstUnknown = 0;
     int unknownCells = 0;
 
@@ -381,6 +384,8 @@ struct TiledMapLoader {
             static_cast<long long>(layer->columns_) * layer->rows_ > kMaxCells)
             return fail("layer \"" + layer->layerName_ + "\" has no valid size");
         size_t count = size_t(layer->columns_) * size_t(layer->rows_);
+        cellsSoFar += static_cast<long long>(count);
+        if (cellsSoFar > kMaxLayerCells) return fail("the layers hold too many cells together");
         std::vector<uint32_t> raw;
         std::string fault;
         if (!readLayerData(e->FirstChildElement("data"), count, raw, fault))
@@ -391,13 +396,14 @@ struct TiledMapLoader {
         layer->setContentSize(Size(float(layer->columns_ * map->tileWidth_), float(layer->rows_ * map->tileHeight_)));
         layer->setPosition(e->FloatAttribute("offsetx", 0), -e->FloatAttribute("offsety", 0));
         layer->setName(layer->layerName_);
-        placeTiles(*layer, raw);
+        placeTiles(*layer, raw, static_cast<uint8_t>(alpha));
         map->addChild(layer, layerCount++);
         map->layers_.push_back(layer);
         return true;
     }
 
-    void placeTiles(TiledLayer& layer, const std::vector<uint32_t>& raw) {
+    // Opacity does not pass from a node to its children: each tile takes its layer's.
+    void placeTiles(TiledLayer& layer, const std::vector<uint32_t>& raw, uint8_t opacity) {
         layer.ids_.assign(raw.size(), 0);
         layer.tiles_.assign(raw.size(), nullptr);
         for (size_t i = 0; i < raw.size(); ++i) {
@@ -413,11 +419,29 @@ struct TiledMapLoader {
             Sprite* tile = Sprite::createWithSpriteFrame(frame);
             tile->setAnchorPoint(Vec2(0, 0));
             tile->setPosition(float(column * map->tileWidth_), float((layer.rows_ - 1 - row) * map->tileHeight_));
-            tile->setFlipX((raw[i] & kFlipHorizontal) != 0);
-            tile->setFlipY((raw[i] & kFlipVertical) != 0);
+            orient(*tile, raw[i]);
+            tile->setOpacity(opacity);
             layer.addChild(tile);
             layer.tiles_[i] = tile;
         }
+    }
+
+    // The file's flips: the picture is mirrored along its diagonal first, then
+    // horizontally, then vertically. The diagonal is a quarter turn clockwise
+    // about the centre after the sprite's own mirroring, which then differs.
+    static void orient(Sprite& tile, uint32_t raw) {
+        bool h = (raw & kFlipHorizontal) != 0, v = (raw & kFlipVertical) != 0;
+        if ((raw & kFlipDiagonal) == 0) {
+            tile.setFlipX(h);
+            tile.setFlipY(v);
+            return;
+        }
+        Size s = tile.getContentSize();
+        tile.setAnchorPoint(Vec2(0.5f, 0.5f));
+        tile.setPosition(tile.getPosition() + Vec2(s.width / 2, s.height / 2));
+        tile.setRotation(90);
+        tile.setFlipX(v);
+        tile.setFlipY(!h);
     }
 
     bool readObjectGroup(const tinyxml2::XMLElement* e) {

@@ -9,17 +9,20 @@
 // - Layer data: CSV, base64, base64 with zlib or gzip, or one <tile gid>
 //   element a cell. The three flip bits (and the hexagonal turn bit) are
 //   masked off every id: ids read back without them, and a tile's sprite
-//   shows the horizontal and vertical flips.
+//   shows them (the diagonal one as a quarter turn about the tile's centre,
+//   right for square tiles).
 // - Tilesets inline or in their own file (relative to the map), several a
 //   map: an id belongs to the tileset with the greatest first id not above
 //   it. Tiles are cut with the tileset's margin and spacing.
 // - An id no tileset holds is an empty cell (reads 0), logged once per load.
 // - Each layer is a child at z = its place among the file's layers, so a
 //   child added by the game at a z between two layers' draws between them.
-//   A hidden layer is a hidden node, its opacity is the node's opacity: both
-//   still read their ids.
+//   A hidden layer is a hidden node, its opacity is the node's opacity (and
+//   its tiles', as opacity does not pass to children): both still read ids.
 // - A cell's tile is a sprite with anchor (0, 0) at the cell's lower-left
 //   corner (row 0 is the top row), made at load for every non-empty cell.
+// - Maps above 2^18 cells, or 2^20 over all layers, are damage (the game's
+//   have 375 a layer): no input makes the loader allocate gigabytes.
 // - Objects: "name", "type", "width", "height", custom properties, "gid" for
 //   a tile object, and "x", "y": a custom integer property of that name wins;
 //   else the object's lower-left corner with the origin at the map's lower

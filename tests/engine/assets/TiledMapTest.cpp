@@ -145,6 +145,12 @@ TEST_F(TiledMapTest, TilesComeFromTheirTilesetWithMarginAndSpacing) {
     EXPECT_EQ(five->displayFrame()->rect().origin, engine::Vec2(0, 0));
     EXPECT_TRUE(root->tileAt(1, 1)->isFlipX());
     EXPECT_TRUE(root->tileAt(2, 1)->isFlipY());
+    // The diagonal flip: a quarter turn about the cell's centre.
+    engine::Sprite* turned = root->tileAt(3, 1);
+    EXPECT_EQ(turned->getRotation(), 90);
+    EXPECT_EQ(turned->boundingBox().origin, engine::Vec2(96, 32));
+    EXPECT_TRUE(turned->isFlipY());
+    EXPECT_FALSE(turned->isFlipX());
     // Unknown ids: empty cells, one line for the load.
     EXPECT_EQ(root->tileIdAt(2, 0), 0);
     EXPECT_EQ(root->tileAt(2, 0), nullptr);
@@ -256,6 +262,7 @@ TEST_F(TiledMapTest, LayersAreNodesAmongForeignChildrenByZ) {
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->isVisible());
     EXPECT_EQ(back->getOpacity(), 128);
+    EXPECT_EQ(back->tileAt(0, 0)->getOpacity(), 128);
     EXPECT_EQ(back->tileIdAt(3, 2), 4) << "a hidden layer still reads";
     EXPECT_EQ(map->layerNamed("sky"), nullptr);
     EXPECT_EQ(map->layerNamed("none"), nullptr);
@@ -320,6 +327,11 @@ TEST_F(TiledMapTest, DamageIsOneLineNamingFileAndFaultAndNoMap) {
     damagedZlib[6] = damagedZlib[6] == 'A' ? 'B' : 'A';
     std::string longZlib = base64(deflated(littleEndian(std::vector<uint32_t>(13, 1)), 15));
     std::string shortGzip = base64(deflated(littleEndian(eleven), 31));
+    // Five layers of 2^18 empty cells, compressed to almost nothing.
+    std::string manyLayers;
+    std::string emptyLayer = "<layer name=\"z\"><data encoding=\"base64\" compression=\"zlib\">" +
+                             base64(deflated(std::string(4u << 18, '\0'), 15)) + "</data></layer>";
+    for (int i = 0; i < 5; ++i) manyLayers += emptyLayer;
     struct Case {
         const char* what;
         std::string text;
@@ -347,6 +359,8 @@ TEST_F(TiledMapTest, DamageIsOneLineNamingFileAndFaultAndNoMap) {
         {"tileset without firstgid", "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
                                      "<tileset tilewidth=\"32\" tileheight=\"32\"><image source=\"t.png\"/></tileset></map>", "firstgid"},
         {"huge map", "<map orientation=\"orthogonal\" width=\"100000\" height=\"100000\" tilewidth=\"32\" tileheight=\"32\"/>", "too large"},
+        {"too many cells in all", "<map orientation=\"orthogonal\" width=\"512\" height=\"512\" tilewidth=\"32\" tileheight=\"32\">" +
+                                      std::string(5, ' ') + manyLayers + "</map>", "too many cells"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
