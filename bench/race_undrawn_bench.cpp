@@ -24,7 +24,7 @@
 
 #include "assets/StandIns.h"
 #include "base/Log.h"
-#include "common/Activity.h"
+#include "app/Activity.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "desktop/Launcher.h"
@@ -71,7 +71,7 @@ void BM_RaceDrawAtFrame(benchmark::State& state) {
     const std::filesystem::path dir = freshDataDir("draw-race");
     engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
     engine::FileUtils::shared().setWritablePath(dir.string());
-    Activity::setCurrent(std::make_unique<DesktopActivity>(true));
+    Activity::setCurrent(std::make_unique<StandInActivity>(true));
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(540, 960);
     desktop::LaunchOptions options;
     options.headless = options.noDraw = true;

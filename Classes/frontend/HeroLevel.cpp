@@ -18,7 +18,7 @@
 #include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "core/Director.h"
 #include "core/Transitions.h"
 #include "app/iTools.h"
@@ -267,7 +267,7 @@ void HeroLevel::startRace() {
     // The race loads its own lists only while this is clear; the start-up
     // ones are back before anything asks for them.
     GameScene::yicijiazai = false;
-    AppShell::loadStartAssets();
+    loadStartAssets();
     if (iTools::isMusic2) engine::AudioEngine::shared().stopBackgroundMusic(true);
     engine::Scene* race = MainScene::scene();
     if (!race) {

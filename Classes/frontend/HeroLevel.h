@@ -4,7 +4,7 @@
 // starting a race on an open level, going back to the boat selection.
 // Owns: the level shown (not saved; kept between visits), the level table
 // (also the briefing's goals), plain pointers into its own node tree.
-// Depends on: AppShell (start-up assets), MainScene (the race scene),
+// Depends on: StartAssets, MainScene (the race scene),
 // HeroType (back), GameScene's progress statics, ScreenKit (sounds).
 // Decisions:
 // - The highest open level comes from the record unchecked: a negative

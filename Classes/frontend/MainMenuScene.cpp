@@ -17,7 +17,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/Random.h"
-#include "common/Activity.h"
+#include "app/Activity.h"
 #include "core/Director.h"
 #include "core/Transitions.h"
 #include "core/TouchDispatcher.h"

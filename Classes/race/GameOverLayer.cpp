@@ -15,7 +15,7 @@
 #include "assets/AnimationSetLoader.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
-#include "common/NativeEntry.h"
+#include "app/NativeEntry.h"
 #include "core/Director.h"
 #include "core/Transitions.h"
 #include "app/iTools.h"
@@ -54,11 +54,6 @@ const Star kStars[6] = {
     {{100, 693}, 0.9f, -17, 0, 0},     {{73, 817}, 0.6f, -12, 0.2f, 0}, {{281, 913}, 0.5f, 0, 0.3f, 1},
     {{419, 890}, 0.6f, 5, 0.4f, 0},    {{499, 764}, 0.8f, 15, 0.5f, 0}, {{429, 676}, 0.9f, -15, 0.6f, 5},
 };
-
-GameScene* raceOf(const Node* overlay) {
-    Node* scene = overlay ? overlay->getParent() : nullptr;
-    return scene ? dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kRaceLayerTag)) : nullptr;
-}
 }  // namespace
 
 GameOverLayer* GameOverLayer::create() { return createScreenLayer(new GameOverLayer()); }
@@ -103,6 +98,7 @@ void GameOverLayer::initMoney() {
     menu->setPosition(0, 0);
     addChild(menu, 2, kMenuTag);
 
+    // Not yet in the scene: the labels go to the running race.
     GameScene* race = GameScene::gameLayer;
     const Vec2 labelPos[3] = {{235, 518}, {238, 410}, {232, 285}};
     engine::LabelBMFont* labels[3];
@@ -130,7 +126,7 @@ void GameOverLayer::initMoney() {
 }
 
 void GameOverLayer::call0(Node*) {
-    if (GameScene* race = raceOf(this)) {
+    if (GameScene* race = GameScene::raceOf(this)) {
         engine::LabelBMFont* labels[] = {race->resultPointsLabel, race->resultTimeLabel, race->resultCoinsLabel};
         for (engine::LabelBMFont* label : labels)
             if (label) label->setVisible(true);
@@ -185,7 +181,7 @@ void GameOverLayer::callxing5(Node* star) {
 }
 
 void GameOverLayer::moneyShedule(float) {
-    GameScene* race = raceOf(this);
+    GameScene* race = GameScene::raceOf(this);
     if (!race || !race->resultPointsLabel || !race->resultTimeLabel || !race->resultCoinsLabel) return;
     const int points = GameScene::fenshu;
     pointsShown = rollTowards(pointsShown, kPointsStep, points);

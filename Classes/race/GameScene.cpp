@@ -14,7 +14,8 @@
 #include "race/Money.h"
 #include "race/Platform.h"
 #include "race/Qizi.h"
-#include "common/Activity.h"
+#include "app/Activity.h"
+#include "scene/Scene.h"
 #include "race/RaceKit.h"
 
 using namespace racekit;
@@ -42,6 +43,15 @@ int GameScene::bgID = 0;
 bool GameScene::yicijiazai = false;
 
 void GameScene::Vibarate() { Activity::current().vibrate(); }
+
+GameScene* GameScene::raceOf(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        if (auto* race = dynamic_cast<GameScene*>(const_cast<engine::Node*>(n))) return race;
+        if (!n->getParent() && dynamic_cast<const engine::Scene*>(n))
+            return dynamic_cast<GameScene*>(n->getChildByTag(kRaceLayerTag));
+    }
+    return nullptr;
+}
 
 // [SECTION] Construction
 GameScene* GameScene::create() { return createScreenLayer(new GameScene()); }

@@ -102,6 +102,12 @@ public:
     // Vibrates the phone through the activity; nothing when it cannot.
     static void Vibarate();
 
+    // The one way a race object finds its race: the race layer that holds
+    // the node (the node itself or an ancestor), or, for the overlays on the
+    // race scene (pause, result), the scene's race layer; nullptr outside a
+    // race. A node not yet in a tree belongs to no race.
+    static GameScene* raceOf(const engine::Node* node);
+
     // The six arrays of live race objects.
     engine::RefList<Platform> platformArray;  // enemy boats
     engine::RefList<DropGood> dropArray;      // obstacles
@@ -290,6 +296,9 @@ public:
     // The tutorial's pause (no overlay, touch stays on) and its resume.
     void callPause();
     void callPlay();
+    // The app's return to the foreground: a race running past its tutorial
+    // opens its pause overlay (the music paused first); nothing otherwise.
+    static void pauseOnReturn();
 
 private:
     enum class PauseMusic { First, AfterTilt, Untouched };

@@ -30,6 +30,10 @@ void playPauseClick() {
 
 void GameScene::callbackPause() { pauseWithOverlay(PauseMusic::First); }
 
+void GameScene::pauseOnReturn() {
+    if (isDIanhua && teacheIsOver && gameLayer) gameLayer->callbackPause();
+}
+
 void GameScene::callbackPause(Node*) { pauseWithOverlay(PauseMusic::AfterTilt); }
 
 void GameScene::pauseByBackKey() { pauseWithOverlay(PauseMusic::Untouched); }

@@ -138,14 +138,14 @@ void Hero::callClear(engine::Node*) {
 }
 
 void Hero::offerRevive() {
-    auto* race = dynamic_cast<GameScene*>(getParent());
+    GameScene* race = raceLayer();
     if (!race) return;  // a boat outside a race layer has no revive to offer
     if (race->reviveCount > 2) race->reviveCount = 2;
     race->gamefuhuo();
 }
 
 // ---- Effects ----
-GameScene* Hero::raceLayer() const { return dynamic_cast<GameScene*>(getParent()); }
+GameScene* Hero::raceLayer() const { return GameScene::raceOf(this); }
 
 void Hero::updateEffect(float) {
     GameScene* race = raceLayer();
@@ -380,7 +380,7 @@ void Hero::bulletLogic() {
 }
 
 bool Hero::judgeBullet(Bullet* b) {
-    GameScene* race = GameScene::gameLayer;
+    GameScene* race = raceLayer();
     if (!race) return false;
     const engine::Rect r = b->getRect();
     const float damage = static_cast<float>(attackPower);

@@ -106,8 +106,7 @@ void PauseLayer::callKai(engine::Node*) {
         setVisible(false);
         choosing_ = false;
         menu->setEnabled(true);
-        GameScene* race = getParent() ? dynamic_cast<GameScene*>(getParent()->getChildByTag(GameScene::kRaceLayerTag))
-                                      : nullptr;
+        GameScene* race = GameScene::raceOf(this);
         if (!race) {
             engine::logLine("pause overlay: no race layer to continue");
         } else {

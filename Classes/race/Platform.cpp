@@ -96,8 +96,7 @@ void Platform::explode() {
 }
 
 void Platform::dropGoldBrick() {
-    GameScene* race = dynamic_cast<GameScene*>(getParent());
-    if (!race) race = GameScene::gameLayer;
+    GameScene* race = GameScene::raceOf(this);
     if (!race) {
         engine::logLine("enemy boat: exploded outside a race, no gold brick is dropped");
         return;
@@ -115,7 +114,7 @@ void Platform::callClearsiwang(engine::Node*) { setVisible(false); }
 
 void Platform::calljinbi(engine::Node* node) {
     auto* brick = dynamic_cast<Daoju*>(node);
-    auto* race = brick ? dynamic_cast<GameScene*>(brick->getParent()) : nullptr;
+    GameScene* race = GameScene::raceOf(brick);
     if (!race) {
         engine::logLine("enemy boat: a gold brick landed outside a race and is not collectable");
         return;

@@ -1,11 +1,10 @@
-#include "AppShell.h"
+#include "common/AppShell.h"
 
-#include "Activity.h"
+#include "app/Activity.h"
+#include "app/StartAssets.h"
 #include "race/GameScene.h"
 #include "frontend/MainMenuScene.h"
 #include "app/Shop.h"
-#include "assets/AnimationSetLoader.h"
-#include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/Frames.h"
@@ -15,37 +14,9 @@
 #include "app/iTools.h"
 
 namespace {
-
-enum class AssetKind { AnimationSet, FrameList };
-struct StartAsset {
-    AssetKind kind;
-    const char* file;
-};
-
-// The menus', the garage's and the loading screen's assets, in load order.
-constexpr StartAsset kStartAssets[] = {
-    {AssetKind::AnimationSet, "fengmian0.xml"},      {AssetKind::FrameList, "fengmian.plist"},
-    {AssetKind::FrameList, "zhujiao.plist"},         {AssetKind::AnimationSet, "bramvelzuzhuang0.xml"},
-    {AssetKind::AnimationSet, "renwudonghua0.xml"},  {AssetKind::AnimationSet, "bramvelxuanze0.xml"},
-    {AssetKind::AnimationSet, "gonggong.xml"},       {AssetKind::AnimationSet, "chengjiutiao0.xml"},
-    {AssetKind::FrameList, "bramvelchengjiu.plist"}, {AssetKind::FrameList, "feng.plist"},
-    {AssetKind::AnimationSet, "loding0.xml"},        {AssetKind::AnimationSet, "shou.xml"},
-    {AssetKind::FrameList, "bramvelshop.plist"},     {AssetKind::AnimationSet, "shangdian.xml"},
-};
-
 // The line number the missing-method message has always carried.
 constexpr int kMethodInfoLine = 150;
-
 }  // namespace
-
-void AppShell::loadStartAssets() {
-    for (const StartAsset& a : kStartAssets) {
-        if (a.kind == AssetKind::AnimationSet)
-            engine::AnimationSetLoader::shared().loadSet(a.file);
-        else
-            engine::SpriteFrameCache::shared().addFramesFromFile(a.file);
-    }
-}
 
 AppShell::~AppShell() {
     engine::KeyValueStore::shared().flush();
@@ -94,7 +65,7 @@ void AppShell::enterBackground() {
 
 void AppShell::enterForeground() {
     engine::Director::shared().startAnimation();
-    if (GameScene::isDIanhua && GameScene::teacheIsOver && GameScene::gameLayer) GameScene::gameLayer->callbackPause();
+    GameScene::pauseOnReturn();
     engine::AudioEngine::shared().resumeBackgroundMusic();
 }
 

@@ -2,9 +2,10 @@
 // menu assets, first scene), and answers the background and foreground
 // callbacks. Exactly one exists, for the life of the process.
 //
-// Depends on: the engine's director, audio and key-value store, the
-// progress record (Shop), the activity bridge (Activity), the race layer
-// (GameScene) for the pause on return.
+// Depends on: the engine's director, audio and key-value store, and the
+// game: the progress record (Shop), the switches (iTools), the host-activity
+// port (Activity), the start-up assets, the main menu, and the race's pause
+// on return (GameScene::pauseOnReturn). The game never includes this.
 // Decisions:
 // - Either start opens the key-value store in the data directory; going to
 //   the background and the app's end write what it has not written yet.
@@ -36,11 +37,6 @@ public:
 
     // The activity's answer to "is sound on?"; false when it cannot be asked.
     bool jGameStart();
-
-    // The menus' start-up frame lists and animation sets, in load order (a
-    // list already loaded is kept). Also for screens that empty the frame
-    // cache before a race and must bring these back.
-    static void loadStartAssets();
 
 private:
     bool launchRunner();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "common/Activity.h"
+#include "app/Activity.h"
 #include "DesktopHostSdk.h"
 #include "FrontEnd.h"
 #include "InputScript.h"
@@ -41,7 +41,7 @@ int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths
     if (!options.dataDir.empty()) engine::FileUtils::shared().setWritablePath(options.dataDir);
     engine::Director& director = engine::Director::shared();
     if (options.language) director.setLanguage(*options.language);
-    Activity::setCurrent(std::make_unique<DesktopActivity>(options.sound));
+    Activity::setCurrent(std::make_unique<StandInActivity>(options.sound));
     HostSdk::setCurrent(std::make_unique<DesktopHostSdk>(options.sound));
 
     // The window and the picture take the started game's design size.

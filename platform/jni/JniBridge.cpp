@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/Log.h"
-#include "common/NativeEntry.h"
+#include "app/NativeEntry.h"
 #include "jni/JniHostSdk.h"
 
 namespace jni {

@@ -5,8 +5,8 @@
 //
 // Owns: the JavaVM pointer, a global reference to the class loader that
 // loaded the activity, per-thread attachment of native threads.
-// Depends on: jni.h, common/Activity (installs a JniActivity as the current
-// activity on load), common/NativeEntry (where the revive reports go).
+// Depends on: jni.h, app/Activity (installs a JniActivity as the current
+// activity on load), app/NativeEntry (where the revive reports go).
 // Decisions:
 // - The activity's class path is a setting, not baked into symbol names:
 //   "org/boatrace/app/GameActivity", or BOATRACE_ACTIVITY_CLASS when set
@@ -25,16 +25,16 @@
 //   is logged, and gameStart then counts as false.
 // - A native thread that had to attach is detached when it ends.
 // - JNI_OnLoad may run more than once (it is idempotent) and reports 1.4.
-// - JniTestProbe.cpp exports JNI entries for one test-only Java class; the
-//   VM binds them by name only when that class exists, so an app never
-//   reaches them.
+// - The test probes (tests/platform/jni) export JNI entries for test-only
+//   Java classes; they are built only into the test copy of this library
+//   (boatrace_native_test), never into the app's.
 #pragma once
 #include <jni.h>
 
 #include <optional>
 #include <string>
 
-#include "common/Activity.h"
+#include "app/Activity.h"
 
 namespace jni {
 

@@ -17,7 +17,7 @@
 #include "app/Shop.h"
 #include "app/iTools.h"
 #include "audio/AudioEngine.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "core/Director.h"
 #include "garage/Build.h"
 #include "garage/BuyGood.h"
@@ -70,7 +70,7 @@ protected:
         iTools::isSound0 = 1;
         iTools::isMusic2 = 0;
         HeroType::heroType = 0;
-        AppShell::loadStartAssets();
+        loadStartAssets();
         writeHostileRecord(GetParam());
         Shop::readFromRMS_isBuy(0);
         GameScene::teacheIsOver = 1;  // the guided screens are tested elsewhere

@@ -13,7 +13,7 @@
 #include "race/MainScene.h"
 #include "race/RaceFixture.h"
 #include "action/Actions.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Transitions.h"
@@ -60,7 +60,7 @@ class ComicLoadingTest : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        AppShell::loadStartAssets();
+        loadStartAssets();
     }
 
     // Ticks until the running scene holds a layer of type L; frames taken,

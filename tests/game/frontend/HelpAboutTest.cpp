@@ -15,7 +15,7 @@
 #include "frontend/MainMenuScene.h"
 #include "race/PauseLayer.h"
 #include "race/RaceFixture.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "core/Transitions.h"
@@ -68,7 +68,7 @@ protected:
         iTools::isEnglish = 0;
         GameScene::intoGame = 0;
         GameScene::isPause = false;
-        AppShell::loadStartAssets();
+        loadStartAssets();
     }
     void TearDown() override {
         iTools::isEnglish = savedEnglish;

@@ -12,7 +12,7 @@
 #include "frontend/HeroLevel.h"
 #include "garage/HeroType.h"
 #include "race/RaceFixture.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "core/Transitions.h"
 #include "frontend/levleHelp.h"
 #include "scene/LabelTTF.h"
@@ -42,7 +42,7 @@ class LevelScreens : public RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        AppShell::loadStartAssets();
+        loadStartAssets();
         HeroLevel::levelType = 0;
         iTools::isEnglish = 0;
     }

@@ -22,7 +22,7 @@
 #include "garage/Shezhe.h"
 #include "app/Shop.h"
 #include "assets/AnimationSetLoader.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -70,7 +70,7 @@ protected:
         iTools::isMusic2 = 0;
         HeroType::heroType = 0;
         GameScene::teacheIsOver = 1;
-        AppShell::loadStartAssets();
+        loadStartAssets();
     }
     void TearDown() override {
         EXPECT_TRUE(engine::FileUtils::shared().missing().empty())

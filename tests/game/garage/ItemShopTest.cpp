@@ -18,7 +18,7 @@
 #include "audio/RecordingAudioBackend.h"
 #include "base/Random.h"
 #include "assets/AnimationSetLoader.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "assets/SpriteFrame.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
@@ -53,7 +53,7 @@ protected:
         iTools::isMusic2 = 1;
         HeroType::heroType = 0;
         GameScene::teacheIsOver = 1;
-        AppShell::loadStartAssets();
+        loadStartAssets();
     }
 
     void openShop() {

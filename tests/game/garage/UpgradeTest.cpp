@@ -18,7 +18,7 @@
 #include "garage/HeroType.h"
 #include "app/Shop.h"
 #include "assets/AnimationSetLoader.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "assets/SpriteFrame.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
@@ -60,7 +60,7 @@ protected:
         HeroType::heroType = 0;
         GameScene::buyCar[0] = 1;
         GameScene::teacheIsOver = 1;
-        AppShell::loadStartAssets();
+        loadStartAssets();
     }
     void TearDown() override {
         Shop::resetProgressToDefaults();

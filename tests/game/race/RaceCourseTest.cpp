@@ -20,7 +20,8 @@
 #include "race/Qizi.h"
 #include "race/RaceFixture.h"
 #include "base/Random.h"
-#include "common/Activity.h"
+#include "ScriptedActivity.h"
+#include "app/Activity.h"
 
 namespace {
 

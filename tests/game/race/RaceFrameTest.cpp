@@ -21,7 +21,8 @@
 #include "race/Platform.h"
 #include "race/Qizi.h"
 #include "race/RaceFixture.h"
-#include "common/Activity.h"
+#include "ScriptedActivity.h"
+#include "app/Activity.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "race/PauseLayer.h"
 #include "race/RaceFixture.h"
 #include "common/AppShell.h"
-#include "common/NativeEntry.h"
+#include "app/NativeEntry.h"
 #include "core/Transitions.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"

@@ -1,11 +1,13 @@
-// NativeEntry: the two calls through which the host activity reports how a
-// revive offer ended, moved from whatever thread the host uses onto the
-// frame thread.
+// NativeEntry: the game's native entry, the two calls through which the
+// host activity reports how a revive offer ended, moved from whatever thread
+// the host uses onto the frame thread.
 //
 // Owns: the two revive handlers (success, cancel).
 // Depends on: engine/core/EventQueue (work runs at the start of the next
 // frame), engine/base/Log.
 // Decisions:
+// - The game owns these; the platform's bridge (platform/jni) binds the
+//   activity's natives to them.
 // - The int is passed on unchanged; nothing is checked or clamped here.
 // - The handler is looked up when the posted work runs, not when it is
 //   posted, so a handler registered in between (the race opening) gets it.

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "common/Activity.h"
-#include "common/NativeEntry.h"
+#include "ScriptedActivity.h"
+#include "app/Activity.h"
+#include "app/NativeEntry.h"
 #include "core/EventQueue.h"
 
 namespace {
@@ -35,9 +36,9 @@ protected:
 
 using ActivityTest = PlatformState;
 
-TEST_F(ActivityTest, DefaultIsDesktopWithSoundOnAndNullRestoresIt) {
+TEST_F(ActivityTest, DefaultIsTheStandInWithSoundOnAndNullRestoresIt) {
     Activity::setCurrent(nullptr);
-    EXPECT_NE(dynamic_cast<DesktopActivity*>(&Activity::current()), nullptr);
+    EXPECT_NE(dynamic_cast<StandInActivity*>(&Activity::current()), nullptr);
     EXPECT_EQ(Activity::current().gameStart(), std::optional<bool>(true));
 
     auto scripted = std::make_unique<ScriptedActivity>(false);
@@ -46,16 +47,16 @@ TEST_F(ActivityTest, DefaultIsDesktopWithSoundOnAndNullRestoresIt) {
     EXPECT_EQ(&Activity::current(), raw);
 
     Activity::setCurrent(nullptr);
-    EXPECT_NE(dynamic_cast<DesktopActivity*>(&Activity::current()), nullptr);
+    EXPECT_NE(dynamic_cast<StandInActivity*>(&Activity::current()), nullptr);
 }
 
-TEST_F(ActivityTest, DesktopAnswersItsSwitchAndLogsVibration) {
+TEST_F(ActivityTest, StandInAnswersItsSwitchAndLogsVibration) {
     for (bool sound : {true, false}) {
-        DesktopActivity desktop(sound);
-        EXPECT_EQ(desktop.gameStart(), std::optional<bool>(sound)) << "sound " << sound;
+        StandInActivity standIn(sound);
+        EXPECT_EQ(standIn.gameStart(), std::optional<bool>(sound)) << "sound " << sound;
     }
-    DesktopActivity desktop(false);
-    EXPECT_TRUE(desktop.vibrate());
+    StandInActivity standIn(false);
+    EXPECT_TRUE(standIn.vibrate());
     EXPECT_EQ(logged, std::vector<std::string>{"vibrate"});
 }
 

@@ -1,4 +1,4 @@
-#include "common/NativeEntry.h"
+#include "app/NativeEntry.h"
 
 #include <mutex>
 

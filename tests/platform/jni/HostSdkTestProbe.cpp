@@ -3,8 +3,8 @@
 // runner's host-class bridge and the game's bridge functions.
 //
 // Depends on: JniHostSdk, runner/HostSdk, runner/Pay, base/Log.
-// Decisions: bound by the VM through their exported names, not registered,
-// so nothing of this runs unless that test class is loaded.
+// Decisions: bound by the VM through their exported names, not registered;
+// built only into the test copy of the native library.
 #include <jni.h>
 
 #include <mutex>

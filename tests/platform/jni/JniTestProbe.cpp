@@ -4,17 +4,17 @@
 // bridge questions from Java and from a native thread.
 //
 // Owns: the record of revive handler calls (only once a test asks for it).
-// Depends on: JniBridge, common/Activity, common/NativeEntry, engine/core/EventQueue.
-// Decisions: bound by the VM through their exported names, not registered,
-// so nothing of this runs unless that test class is loaded.
+// Depends on: JniBridge, app/Activity, app/NativeEntry, engine/core/EventQueue.
+// Decisions: bound by the VM through their exported names, not registered;
+// built only into the test copy of the native library.
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "common/Activity.h"
-#include "common/NativeEntry.h"
+#include "app/Activity.h"
+#include "app/NativeEntry.h"
 #include "core/EventQueue.h"
 #include "jni/JniBridge.h"
 
