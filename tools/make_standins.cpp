@@ -277,6 +277,27 @@ bool writeBytes(const fs::path& path, const std::vector<unsigned char>& bytes) {
     return write(path, std::string(bytes.begin(), bytes.end()));
 }
 
+// Every file this run writes, in OUTDIR's terms; false (each clash named)
+// when two of them would share a name, e.g. a font's page and an atlas.
+bool writtenFiles(const StandInManifest& m, std::vector<std::string>& written) {
+    for (const auto& l : m.frameLists) written.insert(written.end(), {l.file, l.texture});
+    for (const auto& st : m.animSets) written.push_back(st.file);
+    for (const auto& f : m.fonts)
+        written.insert(written.end(), {f.file, (fs::path(f.file).parent_path() / (fs::path(f.file).stem().string() + ".png")).string()});
+    for (const auto& pic : m.pictures) written.push_back(pic.first);
+    for (const auto& [name, kind] : m.soundKinds)
+        if (!standins::soundWav(kind).empty()) written.push_back(name);
+    written.push_back("manifest.txt");
+    std::set<std::string> seen;
+    bool ok = true;
+    for (const auto& w : written)
+        if (!seen.insert(w).second) {
+            std::fprintf(stderr, "make_standins: two stand-ins would be written as %s\n", w.c_str());
+            ok = false;
+        }
+    return ok;
+}
+
 // manifest.txt first, then the other *.txt files in name order.
 std::vector<fs::path> manifestFiles(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -344,14 +365,7 @@ int main(int argc, char** argv) {
     standins::Painter::setFonts(BOATRACE_STANDIN_BOLD_FONT, BOATRACE_STANDIN_FONT);
 
     bool ok = true;
-    for (const auto& l : m.frameLists) written.insert(written.end(), {l.file, l.texture});
-    for (const auto& st : m.animSets) written.push_back(st.file);
-    for (const auto& f : m.fonts)
-        written.insert(written.end(), {f.file, (fs::path(f.file).parent_path() / (fs::path(f.file).stem().string() + ".png")).string()});
-    for (const auto& pic : m.pictures) written.push_back(pic.first);
-    for (const auto& [name, kind] : m.soundKinds)
-        if (!standins::soundWav(kind).empty()) written.push_back(name);
-    written.push_back("manifest.txt");
+    if (!writtenFiles(m, written)) return 1;
     std::string list;
     for (const auto& w : written) list += w + "\n";
     ok = write(listed, list) && ok;

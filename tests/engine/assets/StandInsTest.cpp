@@ -188,6 +188,8 @@ TEST_F(StandInsTest, GeneratorRefusesFaultsAndRemovesStaleFiles) {
     EXPECT_NE(run("framelist a.plist\n", "framelist a.plist\n"), 0) << "declared in two files";
     EXPECT_NE(run("framelist a.plist\n", " frame y.png 1 1\n"), 0) << "a frame continuing the file before";
     EXPECT_NE(run("framelist a.plist\n frame x.png 1 1 glitter\n"), 0) << "an unknown look";
+    EXPECT_NE(run("framelist a.plist\n frame x.png 1 1\nfont a.fnt 12\n"), 0) << "a font page over an atlas";
+    EXPECT_NE(run("picture ../x.png 1 1\n"), 0) << "outside the output directory";
     EXPECT_NE(run("framelist a.plist\n frame x.png 1 1\n", "look y.png coin\n"), 0) << "a look on an undeclared frame";
 
     ASSERT_EQ(run("framelist old.plist\n frame x.png 1 1\nfont f.fnt 12\n"), 0);

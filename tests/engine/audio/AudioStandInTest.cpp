@@ -1,10 +1,15 @@
-// Stand-in sounds: declared in the manifest, never generated, so they play
-// silently without counting as missing; undeclared names still do.
+// Stand-in sounds: music and unkinded effects are declared in the manifest
+// but never generated, so they play silently without counting as missing
+// (undeclared names still do); effects with a kind are generated WAVs that
+// the playing back end decodes and plays.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "EngineFixture.h"
 #include "audio/AudioEngine.h"
 #include "audio/RecordingAudioBackend.h"
+#include "audio/SdlAudioBackend.h"
 #include "core/FileUtils.h"
 
 using AudioStandIn = EngineFixture;
@@ -19,4 +24,31 @@ TEST_F(AudioStandIn, DeclaredSoundIsSilentButNotMissing) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_FALSE(calls[0].found);  // nothing to play: the back end gets no path
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioStandIn, GeneratedEffectsDecodeAndPlayInTheRealBackEnd) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        engine::AudioEngine audio;
+        auto sdl = std::make_unique<engine::SdlAudioBackend>();
+        engine::SdlAudioBackend* backend = sdl.get();
+        ASSERT_TRUE(backend->isOpen());
+        audio.setBackend(std::move(sdl));
+        const char* effects[] = {"Sound/MouseClick.ogg", "Sound/Gold.ogg", "Sound/stone.ogg",
+                                 "Sound/baozha0.ogg", "Sound/skill.ogg"};
+        for (const char* e : effects) {
+            EXPECT_FALSE(engine::FileUtils::shared().find(e).empty()) << e << " was not generated";
+            audio.playEffect(e);
+        }
+        EXPECT_EQ(backend->playingEffects(), 5);
+        audio.playBackgroundMusic("Sound/menumusic1.mp3", true);  // music stays silent
+        EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
+        audio.end();
+        audio.setBackend(nullptr);
+    }
+    if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+    for (const auto& line : logLines) EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
 }
