@@ -284,7 +284,7 @@ struct TiledMapLoader {
         std::sort(map->tilesets_.begin(), map->tilesets_.end(),
                   [](const TiledMap::Tileset& a, const TiledMap::Tileset& b) { return a.firstId < b.firstId; });
         if (!readContents(root, true, 255)) return false;
-        if (unknownCells > 0)
+        if (unknownCells > 0 && firstTime(file, "unknown ids"))
             logLine("tiled map %s: %d cells hold tile ids no tileset has (the first %u); they are empty", file.c_str(),
                     unknownCells, firstUnknown);
         return true;

@@ -14,7 +14,7 @@
 // - Tilesets inline or in their own file (relative to the map), several a
 //   map: an id belongs to the tileset with the greatest first id not above
 //   it. Tiles are cut with the tileset's margin and spacing.
-// - An id no tileset holds is an empty cell (reads 0), logged once per load.
+// - An id no tileset holds is an empty cell (reads 0), logged once per file.
 // - Each layer is a child at z = its place among the file's layers, so a
 //   child added by the game at a z between two layers' draws between them.
 //   A hidden layer is a hidden node, its opacity is the node's opacity (and

@@ -190,14 +190,12 @@ bool KeyValueStore::parse(const std::string& text, const std::string& source, En
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        if (lineNo == 1 && line == kVersionLine) continue;
         if (lineNo == 1) {
-            if (line != kVersionLine) {
-                logLine("%s: line 1 is not \"%s\"; reading the entries anyway", source.c_str(), kVersionLine);
-                clean = false;
-                if (line.find(' ') == std::string::npos || line.rfind("keyvalues ", 0) == 0) continue;
-            } else {
-                continue;
-            }
+            logLine("%s: line 1 is not \"%s\"; reading the entries anyway", source.c_str(), kVersionLine);
+            clean = false;
+            // Another version's line, or a lone word, is a header of some kind; anything else may be an entry.
+            if (line.rfind("keyvalues ", 0) == 0 || line.find(' ') == std::string::npos) continue;
         }
         if (!terminated) {
             logLine("%s: line %d is cut short; dropped", source.c_str(), lineNo);

@@ -155,7 +155,8 @@ TEST_F(TiledMapTest, TilesComeFromTheirTilesetWithMarginAndSpacing) {
     EXPECT_EQ(root->tileIdAt(2, 0), 0);
     EXPECT_EQ(root->tileAt(2, 0), nullptr);
     EXPECT_EQ(root->tileIdAt(1, 2), 0);
-    ASSERT_EQ(log_.size(), 1u) << logText();
+    ASSERT_NE(load(mapText(dataElement("csv", cells))), nullptr);
+    ASSERT_EQ(log_.size(), 1u) << "once per file: " << logText();
     EXPECT_NE(log_[0].find("m.tmx"), std::string::npos);
     EXPECT_NE(log_[0].find("2 cells"), std::string::npos) << log_[0];
 }

@@ -198,12 +198,13 @@ TEST_F(KeyValueStoreTest, KilledWriterLeavesAWholeEarlierOrLaterState) {
             ::alarm(10);
             ::close(ready[0]);
             KeyValueStore& s = freshStoreIn(dir_.string());
+            runEmptyScene();
             int start = s.getInt("counter");
             for (int i = start + 1;; ++i) {
                 // Every key of a frame holds the same number: a mix of two frames shows.
                 for (int k = 0; k < 20; ++k) s.setInt("key" + std::to_string(k), i);
                 s.setInt("counter", i);
-                s.endFrame();
+                tick();
                 if (i == start + 1) {
                     char c = 1;
                     (void)!::write(ready[1], &c, 1);
