@@ -383,6 +383,10 @@ private:
     void spawnByDistance();
     void spawnByScore();
     void stageEnd();
+    // A boss, bonus-coin or stage-change phase runs or is scheduled.
+    bool stagePhaseRunning() const;
+    // The tutorial holds the stage start of its first stage only.
+    bool tutorialHoldsStageStart_ = true;
     void updateEnergy();
     void checkPopup();
     void rollHudCounters();

@@ -22,6 +22,14 @@
 //   order); an empty probe costs one test.
 // - An achievement popup whose animation no set holds goes straight to its
 //   end callback, so the popup cannot hang.
+// - A stage ends once: no stage-end countdown starts while a boss, bonus-coin
+//   or stage-change phase runs or is scheduled (the tutorial's held stage
+//   start would otherwise end the stage again every 241 frames, piling up
+//   overlays and warnings and restarting the boss phase before the boss
+//   enters). The tutorial holds only its first stage's start at 30000 (the
+//   first stage lasts to a score of 70000); later stages are measured from
+//   the end of the stage change, as outside the tutorial. A stage end takes
+//   any earlier overlay or warning off the HUD before it makes its own.
 //
 // Index: Per-frame update / Scrolling
 #include "race/GameScene.h"
@@ -35,6 +43,7 @@
 #include "race/Money.h"
 #include "race/Platform.h"
 #include "race/Qizi.h"
+#include "base/Saturate.h"
 #include "base/Random.h"
 #include "frontend/Chengjiu.h"
 #include "action/ProgressActions.h"
@@ -48,6 +57,16 @@ using namespace racekit;
 
 namespace {
 float windowHeight() { return engine::Director::shared().getWinSize().height; }
+
+// An earlier stage's overlay or warning still on the HUD goes before the
+// stage end makes its own, so none is ever left behind.
+template <class T>
+void takeOffHud(T*& node) {
+    if (!node) return;
+    node->stopAllActions();
+    node->removeFromParent();
+    node = nullptr;
+}
 
 template <class T>
 void moveDown(const engine::RefList<T>& objects, float distance, GameScene* race) {
@@ -164,7 +183,7 @@ void GameScene::enemyLoop() {
         }
         if (!e->isVisible() && !e->isCounted) {
             e->isCounted = true;
-            ++enemiesGone;
+            engine::addSaturating(enemiesGone, 1);
             static const int kMarks[3][2] = {{5, 11}, {20, 12}, {200, 18}};
             for (const auto& mark : kMarks)
                 if (enemiesGone == mark[0] && Chengjiu::isChengjiu[mark[1]] == 0) Chengjiu::isChengjiu[mark[1]] = 1;
@@ -272,7 +291,7 @@ void GameScene::scrollCourse() {
         b->bulletPos(v);
         traceCall("platformPos");
         platformPos(v / 7);
-        score += static_cast<int>(m);
+        engine::addSaturating(score, static_cast<int>(m));
         spawnByDistance();
     } else {
         // Still rising to the riding height: no distance spawns this frame.
@@ -293,7 +312,7 @@ void GameScene::scrollCourse() {
         daojuPos(m);
         traceCall("bulletPos");
         b->bulletPos(v);
-        score += static_cast<int>(m);
+        engine::addSaturating(score, static_cast<int>(m));
     }
 }
 
@@ -334,8 +353,15 @@ void GameScene::spawnByScore() {
     showWall();
 }
 
+bool GameScene::stagePhaseRunning() const {
+    return isScheduled("newBosss") || isScheduled("newBlend") || isScheduled("chijingbi");
+}
+
 void GameScene::stageEnd() {
-    if (teacheIsOver == 0) stageStartScore = kTutorialStageStart;
+    // A stage ends once: its phase, then the stage change, hold the next
+    // stage's start until they are over.
+    if (stagePhaseRunning()) return;
+    if (teacheIsOver == 0 && tutorialHoldsStageStart_) stageStartScore = kTutorialStageStart;
     if (score - stageStartScore <= kStageDistance || isBonusCoin) return;
     const bool bossStage = levelID % 3 == 2;
     if (stageEndCount == 0) {
@@ -354,6 +380,8 @@ void GameScene::stageEnd() {
 
     stageEndCount = 0;
     stageStartScore = score;
+    tutorialHoldsStageStart_ = false;
+    takeOffHud(stageOverlay);
     stageOverlay = engine::LayerColor::create(engine::Color4{255, 255, 255, 0}, 640, 960);
     stageOverlay->setPosition(0, 0);
     if (hud_) hud_->addChild(stageOverlay, 100);
@@ -365,6 +393,7 @@ void GameScene::stageEnd() {
     isBossBeaten = false;
     bossBlood = bossMaxBlood = bossShowBlood = 100.0f * static_cast<float>(levelID) + 400;
     if (bossStage) {
+        takeOffHud(bossWarning);
         bossWarning = Sprite::create("boss_waring.png");
         bossWarning->setPosition(270, 500);
         if (hud_) hud_->addChild(bossWarning, 5);
@@ -414,16 +443,16 @@ void GameScene::checkPopup() {
 
 void GameScene::rollHudCounters() {
     if (shownCoins < levelMoney) {
-        ++shownCoins;
+        engine::addSaturating(shownCoins, 1);
         if (MoneyLabel) MoneyLabel->setString(format("%d", shownCoins));
     }
     if (shownPoints < fenshu) {
-        shownPoints = std::min(shownPoints + 2, fenshu);
+        shownPoints = std::min(engine::saturatingAdd(shownPoints, 2), fenshu);
         if (pointsLabel) pointsLabel->setString(format("%d", shownPoints));
     }
     if (shownCombo < mingci && !isComboPulse) {
         isComboPulse = true;
-        ++shownCombo;
+        engine::addSaturating(shownCombo, 1);
         if (mingciLabel) {
             mingciLabel->setString(format("X%d", shownCombo));
             mingciLabel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.5f),

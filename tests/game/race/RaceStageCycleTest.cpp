@@ -551,3 +551,90 @@ TEST_F(StageCycle, ThePlayersVolleyStopsAtTheChangeOnlyWithABulletInTheAir) {
         race->unschedule("chijingbi");
     }
 }
+
+// ---- One stage end per stage, in the tutorial too ----
+// The tutorial holds the first stage's start at 30000; the phases hold the
+// stage start at the score while they run. Once a stage end has started its
+// phase, no new countdown may start until the phase and the stage change are
+// over, and what the stage end puts on the screen is there once.
+
+namespace {
+struct TutorialStage {
+    const char* name;
+    int stage;
+};
+void PrintTo(const TutorialStage& c, std::ostream* os) { *os << c.name; }
+
+int fullScreenOverlays() {
+    int n = 0;
+    for (engine::Node* child : GameScene::uiLayer->getChildren()) {
+        auto* layer = dynamic_cast<engine::LayerColor*>(child);
+        n += layer && layer->getContentSize() == engine::Size(640, 960);
+    }
+    return n;
+}
+}  // namespace
+
+class StageEndInTheTutorial : public StageCycle, public testing::WithParamInterface<TutorialStage> {};
+
+TEST_P(StageEndInTheTutorial, OnePhaseRunsToTheNextStageWhichIsMeasuredFromItsEnd) {
+    const int stage = GetParam().stage;
+    const bool boss = stage % 3 == 2;
+    GameScene::teacheIsOver = 0;
+    GameScene::levelID = stage;
+    race->isJumpCard = false;
+    const int overlaysBefore = fullScreenOverlays();  // the race's own shades
+    // Past the first stage's distance: the countdown starts on the next tick.
+    GameScene::score = GameScene::kTutorialStageStart + GameScene::kStageDistance + 1;
+    for (int f = 0; f < 300 && !race->isScheduled(boss ? "newBosss" : "newBlend"); ++f) harness::tickFrames();
+    ASSERT_TRUE(race->isScheduled(boss ? "newBosss" : "newBlend"));
+    const int hud = GameScene::uiLayer->getChildrenCount();
+
+    bool bossEntered = false;
+    int frames = 0;
+    for (; frames < 3000 && (race->isScheduled("newBosss") || race->isScheduled("newBlend") ||
+                             race->isScheduled("chijingbi"));
+         ++frames) {
+        harness::tickFrames();
+        ASSERT_EQ(race->stageEndCount, 0) << "frame " << frames << " of the phase";
+        ASSERT_LE(fullScreenOverlays(), overlaysBefore + 1) << frames;
+        ASSERT_LE(static_cast<int>(GameScene::uiLayer->getChildrenCount()), hud) << frames;
+        if (race->bossSprite && !bossEntered) {
+            bossEntered = true;
+            EXPECT_EQ(race->bossWarning, nullptr);
+            for (int hit = 0; hit < 200 && race->bossBlood > 0; ++hit) race->setBlood(-7);
+        }
+    }
+    ASSERT_LT(frames, 3000) << "the phases end";
+    EXPECT_EQ(bossEntered, boss);
+    EXPECT_EQ(GameScene::levelID, stage + 1);
+    EXPECT_EQ(fullScreenOverlays(), overlaysBefore) << "the stage change takes its overlay away";
+
+    // The next stage runs its whole distance from the stage change's end.
+    const int stageStart = GameScene::score;
+    for (int f = 0; f < 20000 && race->stageEndCount == 0; ++f) harness::tickFrames();
+    EXPECT_GT(GameScene::score - stageStart, GameScene::kStageDistance);
+    EXPECT_LE(GameScene::score - stageStart, GameScene::kStageDistance + 200) << "and no further";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageEndInTheTutorial,
+                         testing::Values(TutorialStage{"FirstStageBonus", 0}, TutorialStage{"BossStage", 2}),
+                         [](const testing::TestParamInfo<TutorialStage>& i) { return std::string(i.param.name); });
+
+// A stage end makes its overlay (and on a boss stage its warning) afresh:
+// one left on the screen by an earlier stage goes first.
+TEST_F(StageCycle, AStageEndLeavesNoEarlierOverlayOrWarningBehind) {
+    const int overlaysBefore = fullScreenOverlays();
+    auto* staleOverlay = engine::LayerColor::create(engine::Color4{255, 255, 255, 0}, 640, 960);
+    GameScene::uiLayer->addChild(staleOverlay, 100);
+    race->stageOverlay = staleOverlay;
+    auto* staleWarning = engine::Sprite::create("boss_waring.png");
+    GameScene::uiLayer->addChild(staleWarning, 5);
+    race->bossWarning = staleWarning;
+    armStageEnd(2);
+    EXPECT_EQ(fullScreenOverlays(), overlaysBefore + 1);
+    EXPECT_NE(race->stageOverlay, staleOverlay);
+    EXPECT_NE(race->bossWarning, staleWarning);
+    const auto& hud = GameScene::uiLayer->getChildren();
+    EXPECT_EQ(std::count(hud.begin(), hud.end(), static_cast<engine::Node*>(staleWarning)), 0);
+}
