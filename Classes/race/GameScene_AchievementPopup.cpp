@@ -14,6 +14,7 @@
 //   paying or marking anything.
 #include "race/GameScene.h"
 
+#include "base/Saturate.h"
 #include "app/Shop.h"
 #include "race/RaceKit.h"
 
@@ -59,8 +60,8 @@ void GameScene::callchengjiu0(Node*) {
     if (popupBoard) popupBoard->setVisible(false);
     runPopupPhase(popupShines[0], "chengjiu1", &GameScene::callchengjiu1);
     if (achievementNames[i]) achievementNames[i]->setVisible(true);
-    moneys += achievementReward[i];
-    levelMoney += achievementReward[i];
+    engine::addSaturating(moneys, achievementReward[i]);
+    engine::addSaturating(levelMoney, achievementReward[i]);
     isxianshiChenjiu[i] = 0;
 }
 

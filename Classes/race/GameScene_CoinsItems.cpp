@@ -26,6 +26,7 @@
 #include "race/Money.h"
 #include "frontend/Chengjiu.h"
 #include "frontend/MainMenuScene.h"
+#include "base/Saturate.h"
 #include "audio/AudioEngine.h"
 #include "app/iTools.h"
 #include "race/RaceKit.h"
@@ -238,11 +239,11 @@ void GameScene::moneyLogic() {
         const int tag = m->getTag();
         if (tag == Money::kCoin || (!isBonusCoin && tag == Money::kGreenDiamond)) {
             const int add = isDouble ? 2 : 1;
-            moneys += add;
-            levelMoney += add;
+            engine::addSaturating(moneys, add);
+            engine::addSaturating(levelMoney, add);
             paid = true;
         } else if (isBonusCoin && (tag == Money::kGreenDiamond || tag == Money::kPurpleDiamond)) {
-            baoshi += isDouble ? 4 : 2;
+            engine::addSaturating(baoshi, isDouble ? 4 : 2);
             paid = true;
         }
         if (paid && iTools::isSound0) playSound(kGoldSounds[engine::randomBelow(6)]);
@@ -289,12 +290,12 @@ void GameScene::daojuLogic() {
                 case Daoju::kComboTwo:
                 case Daoju::kComboFive: {
                     const bool two = tag == Daoju::kComboTwo;
-                    mingci += (two ? 2 : 5) * (isComboItem ? 2 : 1);
+                    engine::addSaturating(mingci, (two ? 2 : 5) * (isComboItem ? 2 : 1));
                     if (mingci > 19) {
                         mingci = 20;
                         markDone(0);
                     }
-                    fenshu += (isScoreItem ? 11 : 10) * mingci;
+                    engine::addSaturating(fenshu, (isScoreItem ? 11 : 10) * mingci);
                     if (fenshu > 11000) {
                         markDone(8);
                         if (fenshu > 51000) {
@@ -333,8 +334,8 @@ void GameScene::daojuLogic() {
                 case Daoju::kWeaponCharge: isEnergyBoost = true; break;
                 case Daoju::kGoldBrick: {
                     const int add = isDouble ? 40 : 20;
-                    moneys += add;
-                    levelMoney += add;
+                    engine::addSaturating(moneys, add);
+                    engine::addSaturating(levelMoney, add);
                     break;
                 }
                 default: engine::logLine("item pickup: tag %d is no item kind, nothing applied", tag); break;

@@ -21,6 +21,7 @@
 #include "race/Daoju.h"
 #include "race/DropGood.h"
 #include "race/Qizi.h"
+#include "base/Saturate.h"
 #include "base/Random.h"
 #include "frontend/Chengjiu.h"
 #include "audio/AudioEngine.h"
@@ -246,12 +247,12 @@ void GameScene::judgeGatePassed(Qizi* left) {
         popUp(praise, Vec2(5, 550));
     }
 
-    mingci += isComboItem ? 2 : 1;
+    engine::addSaturating(mingci, isComboItem ? 2 : 1);
     if (mingci > kComboMax - 1) {
         mingci = kComboMax;
         setAchievement(0);
     }
-    fenshu += mingci * (isScoreItem ? 11 : 10);
+    engine::addSaturating(fenshu, mingci * (isScoreItem ? 11 : 10));
 
     if (++gateStreak >= 3) {
         gateStreak = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "race/Hero.h"
+#include "base/Saturate.h"
 #include "app/Shop.h"
 #include "race/GameOverLayer.h"
 #include "action/ProgressActions.h"
@@ -194,7 +195,7 @@ void GameScene::sendSuccessLogic0(int value) {
         return;
     }
     if (baoshi > 0)
-        baoshi -= 1;
+        baoshi = engine::paidSubtract(baoshi, 1);
     else
         engine::logLine("nativeSuccess0 %d: no diamond to take, the holding stays %d", value, baoshi);
     boat->blood = Hero::maxBlood;

@@ -31,6 +31,7 @@
 #include "race/Platform.h"
 #include "race/Qizi.h"
 #include "app/Shop.h"
+#include "base/Saturate.h"
 #include "base/Random.h"
 #include "race/RaceKit.h"
 
@@ -398,7 +399,7 @@ void GameScene::teachCoinBlock() {
 // The boat's timer ends.
 void GameScene::teachShieldEnded() {
     if (teachStep != 20) return;
-    ++daoju4Count;
+    engine::addSaturating(daoju4Count, 1);
     if (itemCountLabel) itemCountLabel->setString(format("%d", daoju4Count));
     teachStep = 21;
     callPause();

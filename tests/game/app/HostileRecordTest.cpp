@@ -5,6 +5,7 @@
 // record on disk keeps its 132 slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +22,16 @@
 #include "core/Director.h"
 #include "garage/Build.h"
 #include "garage/BuyGood.h"
+#include "assets/AnimationSetLoader.h"
+#include "assets/SpriteFrame.h"
+#include "frontend/Chengjiu.h"
 #include "garage/HeroType.h"
+#include "race/Daoju.h"
 #include "race/GameScene.h"
+#include "race/Hero.h"
+#include "race/MainScene.h"
+#include "race/Money.h"
+#include "race/Qizi.h"
 #include "scene/MenuItem.h"
 #include "scene/Scene.h"
 
@@ -164,6 +173,91 @@ TEST_P(HostileRecord, EveryGaragePurchasePaysWithoutOverflowOrGoingBelowZero) {
     tick(30);
     Shop::saveToRMS_isBuy(0);
     expectPurchasesPaidSafely();
+}
+
+// A race on the hostile record: coins, diamonds (in and out of the bonus
+// mode), every kind of item and flag gates reach the boat, and every
+// achievement's reward is paid; then the race ends and writes the record.
+TEST_P(HostileRecord, ARaceThatCatchesEverythingNeverOverflows) {
+    engine::SpriteFrameCache::shared().addFramesFromFile("zhujiao.plist");
+    engine::AnimationSetLoader::shared().loadSet("gonggong.xml");
+    if (!engine::SpriteFrameCache::shared().isListLoaded("level1.plist")) GameScene::yicijiazai = false;
+    GameScene::isDIanhua = 0;
+    engine::Director::shared().runWithScene(MainScene::scene());
+    GameScene* race = GameScene::gameLayer;
+    ASSERT_NE(race, nullptr);
+    for (int f = 0; f < 400 && GameScene::isDIanhua == 0; ++f) tick();
+    Hero* boat = GameScene::bird0;
+    Hero::maxBlood = 1e9f;  // nothing ends this race early
+    boat->blood = boat->showBlood = 1e9f;
+    for (int i = 0; i < 19; ++i) Chengjiu::isChengjiu[i] = GameScene::isxianshiChenjiu[i] = 1;
+
+    const int coinTags[] = {Money::kCoin, Money::kGreenDiamond, Money::kPurpleDiamond};
+    const int itemTags[] = {Daoju::kShield, Daoju::kComboTwo,     Daoju::kComboFive,
+                            Daoju::kHeal,   Daoju::kWeaponCharge, Daoju::kGoldBrick};
+    const char* const itemFrames[] = {"hudun_01.png",   "combo+2_01.png",  "combo+5_01.png",
+                                      "yaoping_01.png", "Boss-gun_01.png", "jinzhuan_01.png"};
+    for (int f = 0; f < 1200; ++f) {
+        race->isBonusCoin = f >= 600;  // diamonds pay in the bonus mode
+        const engine::Vec2 at = boat->getPosition();
+        if (f % 5 == 0) {
+            const int tag = coinTags[f / 5 % 3];
+            Money* m = Money::MoneyWithSpriteFrameName(tag == Money::kCoin ? "jinbixuanzhuan_0.png"
+                                                       : tag == Money::kGreenDiamond ? "diamond_green.png"
+                                                                                    : "diamond_purple.png");
+            race->addChild(m, 5, tag);
+            m->setPosition(at);
+            m->lane = boat->lane;
+            race->moneyArray.add(m);
+        }
+        if (f % 20 == 0) {
+            const int k = f / 20 % 6;
+            Daoju* d = Daoju::DaojuWithSpriteFrameName(itemFrames[k]);
+            race->addChild(d, 0, itemTags[k]);
+            d->setPosition(at);
+            d->lane = boat->lane;
+            race->daojuArray.add(d);
+        }
+        if (f % 60 == 0) {  // a gate about the boat's lane, just ahead of it
+            auto pole = [&](float x, int z) {
+                Qizi* q = Qizi::QiziWithSpriteFrameName("qizi1_01.png");
+                q->setAnchorPoint(engine::Vec2(0, 0));
+                q->setPosition(x, at.y + 40);
+                race->addChild(q, z);
+                race->qiziArray.add(q);
+                engine::Sprite* top = engine::Sprite::createWithSpriteFrameName("dfg.png");
+                q->addChild(top);
+                q->topSprite = top;
+                return q;
+            };
+            const int lane = std::max(0, boat->lane - 1);
+            Qizi* left = pole(30.0f + 80 * lane, 1);
+            left->isLeftPole = 1;
+            left->lane = lane;
+            left->partner = pole(190.0f + 80 * lane, 0);
+        }
+        tick();
+    }
+    EXPECT_GT(GameScene::levelMoney, 0) << "coins were caught";
+    EXPECT_GT(GameScene::fenshu, 0) << "gates and combo items were taken";
+    race->gameOver();
+    tick(600);
+    Shop::saveToRMS_isBuy(0);
+
+    for (int n : {0, 1, 19, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89}) {
+        const int was = before[n], now = Shop::slot(n);
+        SCOPED_TRACE(testing::Message() << "slot " << n << " was " << was << ", now " << now);
+        if (was >= 0) {
+            EXPECT_GE(now, 0);
+        }
+        if (n == 1) {
+            EXPECT_GE(now, was) << "a race only earns coins";
+        }
+    }
+    EXPECT_GE(GameScene::levelMoney, 0);
+    EXPECT_GE(GameScene::fenshu, 0);
+    EXPECT_GE(GameScene::mingci, 0);
+    EXPECT_EQ(std::filesystem::file_size(dataDir / "good_rms"), static_cast<uintmax_t>(kRecordBytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, HostileRecord, testing::ValuesIn(kCases),
