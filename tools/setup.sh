@@ -7,6 +7,7 @@ packages=(
   libtinyxml2-dev zlib1g-dev fonts-droid-fallback fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,3 +9,5 @@ cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0
 cd "$build" && ctest --output-on-failure -j "$(nproc)"
+# The fuzz targets, a few seconds each (BOATRACE_SKIP_FUZZ=1 skips them).
+[ -n "${BOATRACE_SKIP_FUZZ:-}" ] || "$root/tools/fuzz.sh" 5
