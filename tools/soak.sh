@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Random-input soak of the whole app through the launcher, in the sanitizer
+# build (build/test): parallel lanes of runs for MINUTES (default 1), each
+# lane keeping its data directory (progress record and all) from run to
+# run, some runs starting from a fresh player and some from a hostile
+# record (counters at the int's maximum or minimum, -1, random).
+#
+#   tools/soak.sh [MINUTES]          e.g. tools/soak.sh 60 for a long run
+#   SOAK_LANES=N                     runs at once (default: nproc / 3, at least 1)
+#   SOAK_FRAMES=N                    frames a run (default 18000, five minutes of play)
+#   SOAK_SEED=N                      first seed (default: from the clock; printed)
+#
+# Each run is tests/fuzz/soak/SoakDriver.cpp: input chosen from what the
+# screen shows, written down as a --script. A run fails on a sanitizer
+# report, a crash, a hang (no end within SOAK_TIMEOUT seconds, default 300)
+# or a bad record (not 528 bytes, or a value out of its range); its script,
+# the data directory it started from, its log and the record it left are
+# kept in build/soak/failures/ with the command that replays it; to keep it
+# as a regression case, copy the directory (data-start, script.txt, frames)
+# into tests/fuzz/regressions/soak/, which every soak replays first. Reports
+# listed in tests/fuzz/known-findings.txt as "soak" are counted as known and
+# do not fail the soak. The end prints runs, frames, findings and the
+# screens reached (with how many runs reached each).
+set -uo pipefail
+minutes=${1:-1}
+[[ "$minutes" =~ ^[0-9]+$ && "$minutes" -gt 0 ]] || { echo "usage: tools/soak.sh [MINUTES]" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh" || exit 1
+build="$root/build/test"
+work="$root/build/soak"
+known="$root/tests/fuzz/known-findings.txt"
+lanes=${SOAK_LANES:-$(( $(nproc) / 3 > 0 ? $(nproc) / 3 : 1 ))}
+frames=${SOAK_FRAMES:-18000}
+timeoutSeconds=${SOAK_TIMEOUT:-300}
+seed0=${SOAK_SEED:-$(( $(date +%s) % 1000000 * 1000 ))}
+
+export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBOATRACE_SANITIZE=ON >/dev/null || exit 1
+cmake --build "$build" --target soak_driver boatrace -j "$(nproc)" >"$work.build.log" 2>&1 ||
+    { tail -50 "$work.build.log"; exit 1; }
+driver="$build/tests/fuzz/soak_driver"
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+rm -rf "$work"
+mkdir -p "$work/failures"
+deadline=$(( $(date +%s) + minutes * 60 ))
+hostile=(max min minus-one random-counters random-all)
+
+known_match() {  # known_match LOG -> prints what it waits on
+    [ -f "$known" ] || return 1
+    local where pattern waits
+    while IFS=$'\t' read -r where pattern waits; do
+        [[ "$where" != soak ]] && continue
+        if grep -Eq -- "$pattern" "$1"; then echo "$waits"; return 0; fi
+    done <"$known"
+    return 1
+}
+
+# classify RC LOG -> ok, known, sanitizer, crash, hang or bad-record
+classify() {
+    if [ "$1" -eq 124 ] || [ "$1" -eq 137 ]; then echo hang
+    elif grep -Eq 'runtime error:|ERROR: AddressSanitizer|ERROR: LeakSanitizer|SUMMARY: (Address|UndefinedBehavior)Sanitizer' "$2"; then
+        if known_match "$2" >/dev/null; then echo known; else echo sanitizer; fi
+    elif [ "$1" -eq 3 ]; then echo bad-record
+    elif [ "$1" -ne 0 ]; then echo crash
+    else echo ok
+    fi
+}
+
+# Every soak run that ever failed (tests/fuzz/regressions/soak/NAME/: the
+# data directory it started from, its script and its frame count), replayed
+# through the launcher itself.
+replays=0
+for r in "$root"/tests/fuzz/regressions/soak/*/; do
+    [ -f "$r/script.txt" ] || continue
+    rm -rf "$work/replay" && cp -a "$r/data-start" "$work/replay"
+    timeout -k 10 "$timeoutSeconds" "$build/boatrace" --no-draw --frames "$(cat "$r/frames")" \
+        --data-dir "$work/replay" --script "$r/script.txt" >"$work/replay.log" 2>&1
+    rc=$?
+    result=$(classify $rc "$work/replay.log")
+    if [ "$result" = ok ] && [ -f "$work/replay/good_rms" ] && [ "$(stat -c %s "$work/replay/good_rms")" -ne 528 ]; then
+        result=bad-record
+    fi
+    echo "soak: regression $(basename "$r"): $result"
+    echo "$result regression frames=0" >>"$work/regressions.txt"
+    [ "$result" = ok ] || [ "$result" = known ] || cp "$work/replay.log" "$work/failures/regression-$(basename "$r").log"
+    replays=$((replays + 1))
+done
+
+# One lane: runs until the deadline; one line a run in lanes/L/runs:
+#   RESULT START STATS...   (RESULT: ok, known, sanitizer, crash, hang, bad-record)
+lane() {
+    local l=$1 dir="$work/lanes/$1" run=0
+    mkdir -p "$dir"
+    while [ "$(date +%s)" -lt "$deadline" ]; do
+        local seed=$((seed0 + l * 100000 + run)) start=continue
+        if [ $run -eq 0 ] || [ $((RANDOM % 12)) -eq 0 ]; then
+            start=fresh
+            rm -rf "$dir/data"
+        elif [ $((RANDOM % 6)) -eq 0 ]; then
+            start=${hostile[$((RANDOM % ${#hostile[@]}))]}
+            "$driver" --prepare --seed "$seed" --data-dir "$dir/data" --start-record "$start" >/dev/null 2>&1
+        fi
+        mkdir -p "$dir/data"
+        rm -rf "$dir/start"
+        cp -a "$dir/data" "$dir/start"
+        timeout -k 10 "$timeoutSeconds" "$driver" --seed "$seed" --frames "$frames" --data-dir "$dir/data" \
+            --script-out "$dir/script.txt" --stats-out "$dir/stats" >"$dir/log" 2>&1
+        local rc=$? result
+        result=$(classify $rc "$dir/log")
+        if [ $result != ok ]; then
+            local keep="$work/failures/lane$l-run$run-$result"
+            mkdir -p "$keep"
+            cp -a "$dir/start" "$keep/data-start"
+            cp "$dir/script.txt" "$dir/log" "$keep/"
+            echo "$frames" >"$keep/frames"
+            [ -f "$dir/data/good_rms" ] && cp "$dir/data/good_rms" "$keep/good_rms-after"
+            {
+                echo "# replay from a copy of the start, in the sanitizer build:"
+                echo "rm -rf /tmp/soak-replay && cp -a '$keep/data-start' /tmp/soak-replay && \\"
+                echo "  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \\"
+                echo "  '$build/boatrace' --no-draw --frames $frames --data-dir /tmp/soak-replay --script '$keep/script.txt'"
+            } >"$keep/replay.sh"
+            rm -rf "$dir/data"  # a failed run's record is not carried on
+        fi
+        echo "$result $start $(cat "$dir/stats" 2>/dev/null || echo frames=0)" >>"$dir/runs"
+        run=$((run + 1))
+    done
+}
+
+echo "soak: $lanes lanes, $minutes min, $frames frames a run, seeds from $seed0"
+for ((l = 0; l < lanes; l++)); do lane "$l" & done
+wait
+
+cat "$work"/lanes/*/runs "$work/regressions.txt" >"$work/runs.txt" 2>/dev/null
+awk -v frames="$frames" '
+$2 == "regression" { next }
+{
+    runs++; result[$1]++; start[$2]++
+    for (i = 3; i <= NF; i++) {
+        split($i, kv, "=")
+        if (kv[1] == "frames") total += kv[2]
+        if (kv[1] == "tutorialOver" && kv[2] == 1) past++
+        if (kv[1] == "screens") { n = split(kv[2], s, ","); race = 0
+            for (j = 1; j <= n; j++) { seen[s[j]]++; if (s[j] == "GameScene") race = 1 }
+            races += race }
+        if (kv[1] == "boats" || kv[1] == "upgrades" || kv[1] == "items") {
+            split(kv[2], ab, ">"); if (ab[2] + 0 > ab[1] + 0) bought[kv[1]]++ }
+    }
+}
+END {
+    printf "soak: %d runs, %d frames (%.1f hours of play)\n", runs, total, total / 60 / 3600
+    printf "soak: starts:"; for (k in start) printf " %s %d", k, start[k]; printf "\n"
+    printf "soak: results:"; for (k in result) printf " %s %d", k, result[k]; printf "\n"
+    printf "soak: runs ending past the tutorial %d, with a race %d, buying boats %d, upgrades %d, items %d\n",
+           past, races, bought["boats"], bought["upgrades"], bought["items"]
+    printf "soak: screens reached (runs):"; for (k in seen) printf " %s %d", k, seen[k]; printf "\n"
+}' "$work/runs.txt"
+
+failed=$(grep -cvE '^(ok|known) ' "$work/runs.txt")
+if [ "$failed" -gt 0 ]; then
+    echo "soak: FAILED: $failed runs; reproducers in $work/failures/ (replay.sh in each)"
+    exit 1
+fi
+grep -q '^known ' "$work/runs.txt" ||
+    { grep -q "^soak	" "$known" 2>/dev/null &&
+      echo "soak: the known findings listed for the soak did not occur; once their mends are on main, drop their lines from tests/fuzz/known-findings.txt"; }
+echo "soak: no new finding"
