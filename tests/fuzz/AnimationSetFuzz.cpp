@@ -8,14 +8,14 @@
 #include "action/Animate.h"
 #include "assets/AnimationSetLoader.h"
 #include "assets/SpriteFrame.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "core/Director.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setUpEngine();
-    AppShell::loadStartAssets();  // frames the sets may name
+    loadStartAssets();  // frames the sets may name
     return 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "app/Shop.h"
-#include "common/AppShell.h"
+#include "app/StartAssets.h"
 #include "core/Director.h"
 #include "core/KeyValueStore.h"
 #include "frontend/Chengjiu.h"
@@ -33,7 +33,7 @@ constexpr uintmax_t kRecordBytes = 4 * Shop::kSlotCount;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setUpEngine();
-    AppShell::loadStartAssets();
+    loadStartAssets();
     return 0;
 }
 
