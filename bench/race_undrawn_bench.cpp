@@ -9,11 +9,14 @@
 // through the headless renderer at frame N (500 and 20,000); the race is
 // run undrawn to frame N untimed, then the same frame is drawn over and
 // over. At the end the late draw's cost over the early one's is printed
-// (goal: <= 1.2): what piles up over a long race shows here.
+// (goal: <= 1.2): what piles up over a long race shows here. On a busy
+// machine run it with --benchmark_repetitions=N; the ratio takes each
+// frame's fastest repetition.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -63,7 +66,7 @@ void BM_UndrawnRaceThroughTheLauncher(benchmark::State& state) {
 }
 BENCHMARK(BM_UndrawnRaceThroughTheLauncher)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-std::map<int, double> drawSeconds;  // by frame: the mean of one draw
+std::map<int, double> drawSeconds;  // by frame: one draw, the fastest repetition's mean
 
 void BM_RaceDrawAtFrame(benchmark::State& state) {
     engine::setLogEcho(false);
@@ -85,7 +88,12 @@ void BM_RaceDrawAtFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) renderer->render(director.getRunningScene());
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        if (state.iterations() > 0) drawSeconds[frame] = spent.count() / static_cast<double>(state.iterations());
+        if (state.iterations() > 0) {
+            // The fastest of the repetitions: the least disturbed by other load.
+            const double each = spent.count() / static_cast<double>(state.iterations());
+            auto [at, fresh] = drawSeconds.emplace(frame, each);
+            if (!fresh) at->second = std::min(at->second, each);
+        }
     }
     director.reset();
     started.app.reset();
