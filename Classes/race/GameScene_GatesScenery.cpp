@@ -194,8 +194,8 @@ void GameScene::layItem(int lane, int row) {
 void GameScene::qiziLogic() {
     GameScene* layer = gameLayer ? gameLayer : this;
     if (layer->comboBar && layer->comboBar->getPercentage() >= 100) {
-        ++fullComboTime;
-        fullComboDistance += static_cast<int>(mapSpeed);
+        engine::addSaturating(fullComboTime, 1);
+        engine::addSaturating(fullComboDistance, static_cast<int>(mapSpeed));
         if (fullComboDistance > 19999) {
             setAchievement(1);
             if (fullComboDistance > 49999) setAchievement(2);
