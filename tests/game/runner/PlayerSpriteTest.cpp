@@ -67,15 +67,17 @@ TEST_F(PlayerSpriteTest, BigRestartsTheCount) {
 
 TEST_F(PlayerSpriteTest, AShieldPopsUpAtOnePointTwoAndAPickupReplacesIt) {
     hero->addProtect();
-    engine::Sprite* first = hero->shieldSprite;
-    ASSERT_NE(first, nullptr);
+    // Held, so the replaced shield's address cannot be reused by the new one.
+    engine::RefPtr<engine::Sprite> first(hero->shieldSprite);
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->getParent(), hero);
     EXPECT_EQ(first->getPosition(), engine::Vec2(50, 50));
     tick(12);
     EXPECT_FLOAT_EQ(first->getScale(), 1.2f);
     EXPECT_EQ(first->frameName(), "protect (9).png");
     hero->addProtect();
-    EXPECT_NE(hero->shieldSprite, first);
+    EXPECT_NE(hero->shieldSprite, first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(shieldsOnHero(), 1);
 }
 
