@@ -27,6 +27,7 @@
 #include "runner/VaskBackgroundScene.h"
 #include "scene/LabelAtlas.h"
 #include "scene/ProgressTimer.h"
+#include "scene/SpriteBatchNode.h"
 
 using namespace engine;
 
@@ -182,8 +183,7 @@ bool VaskPayer::init() {
     // 17.
     hurtOverlay = addPicture(this, "hurt.png", Vec2(0, 0), Vec2(0, 0), kHurtOverlayZ);
     // 18.
-    coinBatch = Node::create();
-    coinBatch->setName(kCoinPicture);
+    coinBatch = SpriteBatchNode::create(kCoinPicture, 29);
     if (player->petSprite) player->petSprite->addChild(coinBatch.get(), kHudZ);
     // 19.
     attackPicture = addPicture(this, "attMenu.png", Vec2(0.5f, 0.5f), Vec2(100, 75), kHudZ);

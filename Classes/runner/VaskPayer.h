@@ -39,6 +39,7 @@
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "scene/SpriteBatchNode.h"
 
 namespace engine {
 class Animate;
@@ -237,7 +238,7 @@ public:
     engine::LabelAtlas* distanceLabel = nullptr;
     engine::LabelAtlas* jewelLabel = nullptr;
     // Held, so the magnet's coins never reach a batch that went with the pet.
-    engine::RefPtr<engine::Node> coinBatch;
+    engine::RefPtr<engine::SpriteBatchNode> coinBatch;
 
     // Set once chunk 0 itself could not be placed: the stage stands still.
     bool chunksBroken = false;

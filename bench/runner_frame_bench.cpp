@@ -1,0 +1,111 @@
+// The runner's play layer on the stand-in chunk maps (goals: placing a chunk
+// under 1 ms, a frame body with three chunks and the pet's magnet under
+// 30 us, a drawn headless 800 x 480 frame under 4 ms).
+//
+// BM_ChunkPlacement times VaskPayer::createTMXTiledMap(i) (load, place,
+// enemies); each placed chunk is removed again, untimed.
+// BM_FrameBodyMagnet times the frame body while flying with the pet over
+// three chunks; the magnet walks every chunk left of x 500. The stage is
+// put back (untimed) every 30 frames so there are always three chunks, the
+// flight never ends and the jewels are there to be taken again.
+// BM_DrawnFrame times one draw of the running stage through the software
+// renderer.
+#include <benchmark/benchmark.h>
+
+#include "assets/StandIns.h"
+#include "assets/TiledMap.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "core/KeyValueStore.h"
+#include "render/SdlRenderer.h"
+#include "runner/RunnerState.h"
+#include "runner/VaskPayer.h"
+#include "scene/ProgressTimer.h"
+
+namespace {
+
+constexpr int kCountdownFrames = 180;
+
+VaskPayer* openStage(int n, bool withPet) {
+    engine::setLogEcho(false);
+    engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
+    engine::Director::shared().reset();
+    engine::Director::shared().setDesignResolution(800, 480);
+    engine::Director::shared().setFrameSize(800, 480);
+    engine::KeyValueStore::shared().reset();
+    engine::KeyValueStore::shared().setBool(kKeyIsGuide, false);
+    engine::KeyValueStore::shared().setBool(kKeyIsPetHava, withPet);
+    engine::Scene* scene = VaskPayer::GameScene(n);
+    engine::Director::shared().runWithScene(scene);
+    for (int i = 0; i < kCountdownFrames + 30; ++i) engine::Director::shared().tick();
+    return static_cast<VaskPayer*>(scene->getChildByTag(VaskPayer::kTag));
+}
+
+void BM_ChunkPlacement(benchmark::State& state) {
+    VaskPayer* layer = openStage(0, false);
+    int i = 0;
+    for (auto _ : state) {
+        layer->createTMXTiledMap(i);
+        state.PauseTiming();
+        engine::TiledMap* placed = layer->lastChunk;
+        layer->chunks.remove(placed);
+        layer->removeChild(placed, true);
+        layer->lastChunk = layer->chunks.at(layer->chunks.size() - 1);
+        i = (i + 1) % layer->chunkNameCount;
+        state.ResumeTiming();
+    }
+    engine::Director::shared().reset();
+}
+BENCHMARK(BM_ChunkPlacement)->Unit(benchmark::kMicrosecond);
+
+// Three chunks at 0, 800 and 1600 of the jewel template, flying, with the pet.
+void resetFlight(VaskPayer* layer) {
+    for (engine::TiledMap* chunk : layer->chunks.snapshot()) layer->removeChild(chunk, true);
+    layer->chunks.clear();
+    layer->lastChunk = nullptr;
+    for (int k = 0; k < 3; ++k) layer->createTMXTiledMap(1);  // "s_2.tmx": jewels
+    PlayerSprite* player = layer->player;
+    player->power = 100;
+    layer->powerBar->setPercentage(100);
+    if (!player->getActionByTag(PlayerSprite::kFlyTag)) player->playJumpAction(player->getFlyAction());
+    player->setPositionY(250);
+    player->fallSpeed = 0;
+    layer->isInvulnerable = true;
+    layer->updateActionFlags();
+}
+
+void BM_FrameBodyMagnet(benchmark::State& state) {
+    VaskPayer* layer = openStage(0, true);
+    resetFlight(layer);
+    int frame = 0;
+    for (auto _ : state) {
+        layer->frameBody();
+        if (++frame % 30 == 0) {
+            state.PauseTiming();
+            engine::Director::shared().tick();  // actions and the pool, as a frame would
+            resetFlight(layer);
+            state.ResumeTiming();
+        }
+    }
+    engine::Director::shared().reset();
+}
+BENCHMARK(BM_FrameBodyMagnet)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawnFrame(benchmark::State& state) {
+    VaskPayer* layer = openStage(1, true);
+    auto renderer = engine::SdlRenderer::createHeadless(800, 480);
+    if (!renderer) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    engine::Node* scene = layer->getParent();
+    renderer->render(scene);  // pictures and texts loaded once, as in a running game
+    for (auto _ : state) renderer->render(scene);
+    engine::Director::shared().reset();
+}
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
