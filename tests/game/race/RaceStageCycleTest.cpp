@@ -465,7 +465,8 @@ TEST_P(StageThemes, TheNewStageDressesTheRaceInItsTheme) {
     // Tiles scrolled anywhere come back at 0, H and 2H.
     for (engine::Sprite* t : race->waterTiles) t->setPosition(270, t->getPositionY() - 333);
     race->haiou->runAction(engine::MoveTo::create(10, engine::Vec2(300, 300)));  // mid-flight
-    engine::Sprite* old[3] = {race->waterTiles[0], race->waterTiles[1], race->waterTiles[2]};
+    // Held, so a new tile cannot take a freed one's address.
+    engine::RefPtr<engine::Sprite> old[3] = {race->waterTiles[0], race->waterTiles[1], race->waterTiles[2]};
     engine::RefPtr<Crow> oldPiece(Crow::CrowWithSpriteFrameName("stone01.png"));
     race->addChild(oldPiece.get());
     race->crowArray.add(oldPiece.get());
@@ -477,7 +478,7 @@ TEST_P(StageThemes, TheNewStageDressesTheRaceInItsTheme) {
     for (int i = 0; i < 3; ++i) {
         engine::Sprite* t = race->waterTiles[i];
         ASSERT_NE(t, nullptr);
-        EXPECT_NE(t, old[i]);
+        EXPECT_NE(t, old[i].get());
         EXPECT_EQ(t->getParent(), race);
         EXPECT_EQ(t->getZOrder(), -1);
         EXPECT_EQ(t->displayFrame()->name(), c.tile) << i;
