@@ -62,16 +62,7 @@ void AboutScene::keyBackClicked() { backCallback(this); }
 
 void AboutScene::backCallback(engine::Node*) {
     ScreenKit::playClick();
-    engine::Director& director = engine::Director::shared();
-    if (GameScene::intoGame && director.sceneStackSize() > 0) {
-        // Popping ends this scene at once: keep this layer alive until the frame ends.
-        retain();
-        autorelease();
-        director.popScene();
-        GameScene::isPause = true;
-        return;
-    }
-    director.replaceScene(engine::TransitionFade::create(kLeaveFade, MainMenuScene::scene()));
+    ScreenKit::leaveToRaceOrMenu(this, kLeaveFade);
 }
 
 engine::LabelTTF* AboutScene::setLabelString(const std::string& text, const std::string&, float size) {

@@ -26,6 +26,7 @@
 //   pointer (HeroLevel::scene; tests may swap it); a null scene means the
 //   next button does nothing (logged).
 #pragma once
+#include "garage/ScreenKit.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
@@ -40,10 +41,10 @@ class ChengjiuLayer;
 class Chengjiu : public engine::Layer {
 public:
     static constexpr int kRowCount = 19;
-    static constexpr int kMenuTag = 39;  // ScreenKit::kScreenMenuTag
+    static constexpr int kMenuTag = ScreenKit::kScreenMenuTag;
     static constexpr int kMenuZ = 10;
     static constexpr int kFirstRowTag = 100;
-    static constexpr int kPurchaseHoldFrames = 70;
+    static constexpr int kPurchaseHoldFrames = ScreenKit::kPurchaseHoldFrames;
     static constexpr float kBackFadeSeconds = 0.2f;
     static constexpr float kLevelSelectSeconds = 0.5f;
     // Coin reward shown in row i (the race pays from its own copy).

@@ -142,16 +142,7 @@ void HelpScene::backCallback(engine::Node*) {
         page3->setVisible(true);
         return;
     }
-    engine::Director& director = engine::Director::shared();
-    if (GameScene::intoGame && director.sceneStackSize() > 0) {
-        // Popping ends this scene at once: keep this layer alive until the frame ends.
-        retain();
-        autorelease();
-        director.popScene();
-        GameScene::isPause = true;
-        return;
-    }
-    director.replaceScene(engine::TransitionFade::create(kLeaveFade, MainMenuScene::scene()));
+    ScreenKit::leaveToRaceOrMenu(this, kLeaveFade);
 }
 
 // ---- Never bound -----------------------------------------------------------------

@@ -31,6 +31,7 @@
 #pragma once
 #include <functional>
 
+#include "garage/ScreenKit.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
@@ -40,7 +41,7 @@
 
 class MainMenuScene : public engine::Layer {
 public:
-    static constexpr int kMenuTag = 39;
+    static constexpr int kMenuTag = ScreenKit::kScreenMenuTag;
     static constexpr int kBackdropTag = 45;
     static constexpr int kMenuZ = 2;
     static constexpr int kBubbleZ = 100;

@@ -26,6 +26,7 @@
 #include <array>
 
 #include "base/Geometry.h"
+#include "garage/ScreenKit.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
@@ -40,9 +41,9 @@ class Shezhe;
 class HeroType : public engine::Layer {
 public:
     static constexpr int kBoatCount = 6;
-    static constexpr int kMenuTag = 39;
+    static constexpr int kMenuTag = ScreenKit::kScreenMenuTag;
     static constexpr int kContentTag = 100;
-    static constexpr int kPurchaseHoldFrames = 70;
+    static constexpr int kPurchaseHoldFrames = ScreenKit::kPurchaseHoldFrames;
     static const int boatPrice[kBoatCount];
 
     static engine::Scene* scene();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "frontend/MainMenuScene.h"
 #include "race/GameScene.h"
 #include "action/Actions.h"
 #include "action/Animate.h"
@@ -213,6 +214,19 @@ void replaceWithFade(engine::Scene* scene, float seconds) {
         return;
     }
     engine::Director::shared().replaceScene(engine::TransitionFade::create(seconds, scene));
+}
+
+void leaveToRaceOrMenu(Node* screen, float menuFade) {
+    engine::Director& director = engine::Director::shared();
+    if (GameScene::intoGame && director.sceneStackSize() > 0) {
+        // Popping ends this scene at once: keep the screen alive until the frame ends.
+        screen->retain();
+        screen->autorelease();
+        director.popScene();
+        GameScene::isPause = true;
+        return;
+    }
+    director.replaceScene(engine::TransitionFade::create(menuFade, MainMenuScene::scene()));
 }
 
 }  // namespace ScreenKit

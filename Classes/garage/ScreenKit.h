@@ -12,7 +12,8 @@
 // Owns: nothing. Every node made here is autoreleased and handed to the
 // screen's tree; the screen keeps the plain pointers it needs.
 // Depends on: engine scene, actions, animation sets, audio, Director,
-// iTools (switches), GameScene (coins and diamonds held).
+// iTools (switches), GameScene (coins and diamonds held, the race under a
+// screen), MainMenuScene (where a screen leaves to).
 // Decisions:
 // - Free functions in a namespace: the screens are separate layer classes
 //   with nothing else in common, so there is no base class to inherit.
@@ -144,10 +145,17 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frameName, eng
 // (10 on the garage and achievements screens, 2 on the main menu). Null
 // items are skipped.
 constexpr int kScreenMenuTag = 39, kScreenMenuZ = 10;
+// How long a purchase holds a screen's buttons, in frames (boat selection,
+// achievements).
+constexpr int kPurchaseHoldFrames = 70;
 engine::Menu* addScreenMenu(engine::Node* screen, const std::vector<engine::MenuItem*>& items,
                             int z = kScreenMenuZ);
 // Moves between garage screens: replace the running scene through a fade.
 constexpr float kGarageFadeSeconds = 0.1f;
 void replaceWithFade(engine::Scene* scene, float seconds = kGarageFadeSeconds);
+// Leaves a screen opened over a race (About, Help): back to the race when
+// one is under it (the scene popped, the race told to pause), otherwise to
+// the main menu through a fade of `menuFade` seconds.
+void leaveToRaceOrMenu(engine::Node* screen, float menuFade);
 
 }  // namespace ScreenKit

@@ -22,6 +22,7 @@
 #include "scene/LabelBMFont.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "garage/ScreenKit.h"
 
 namespace {
 using engine::Node;
@@ -208,7 +209,7 @@ void GameOverLayer::moneyShedule(float) {
 void GameOverLayer::callbackreplay(Node*) {
     if (leaving_) return;
     pauseSchedulerAndActions();
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/MouseClick.ogg");
+    ScreenKit::playClick();
     leave(true);
 }
 

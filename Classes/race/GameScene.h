@@ -309,6 +309,12 @@ private:
     void setRaceNodesPaused(bool paused);
     // The HUD effect nodes the pauses hold still (not the countdown).
     void setHudEffectsPaused(bool paused);
+    // What every pause and resume does first (the goal score kept, the
+    // click, the tilt off or on, the special-move button off or on) and
+    // last (the race nodes and HUD effects paused or resumed, a countdown
+    // abandoned).
+    void beginFreezeChange(bool frozen);
+    void endFreezeChange(bool frozen);
 
     // [SECTION] Controls
 public:
@@ -486,6 +492,9 @@ private:
     // One scenery piece on the race layer and in crowArray, or nullptr when
     // its frame is missing (the caller then skips what stands on it).
     Crow* placeCrow(const char* frame, int anchorSide, bool flipped, int z, float x, float y);
+    // Makes the piece a looping water flow; without the animation the piece
+    // is removed (logged) and nullptr returned, so no still flow is left.
+    Crow* makeWaterFlow(Crow* piece);
     void mountainTrees(Crow* m, bool rightBank, bool band);
     void beachExtras(Crow* m, bool rightBank, bool band);
     void canalProps(bool band);
@@ -495,6 +504,13 @@ public:
     // The obstacle check against the boat; the rows that lay the obstacles
     // are updateQi's (Gates and scenery).
     void dropLogic(bool);
+
+private:
+    // An obstacle of a course row or a lesson: kind 1 a water mine, 2 a
+    // rock pile (its picture drawn here); on the race layer, tag 500 + kind.
+    DropGood* addCourseObstacle(int kind, int lane);
+    // Then placed, a mine set bobbing, and kept in dropArray.
+    void placeCourseObstacle(DropGood* obstacle, int kind, engine::Vec2 at);
 
     // [SECTION] Enemy boats
 public:

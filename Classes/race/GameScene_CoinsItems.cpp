@@ -24,10 +24,8 @@
 #include "race/Hero.h"
 #include "race/Daoju.h"
 #include "race/Money.h"
-#include "frontend/Chengjiu.h"
 #include "frontend/MainMenuScene.h"
 #include "base/Saturate.h"
-#include "audio/AudioEngine.h"
 #include "app/iTools.h"
 #include "race/RaceKit.h"
 
@@ -136,14 +134,6 @@ int nearestLane(float x) {
     return std::clamp(lane, 0, 4);
 }
 
-void markDone(int i) {
-    if (Chengjiu::isChengjiu[i] == 0) Chengjiu::isChengjiu[i] = 1;
-}
-
-void playSound(const char* name) {
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect(name);
-}
-
 // The animation then fn; with no such animation fn runs at once.
 void animateThen(Node* node, const char* name, std::function<void(Node*)> fn) {
     engine::CallFunc* end = engine::CallFunc::create(std::move(fn));
@@ -153,13 +143,8 @@ void animateThen(Node* node, const char* name, std::function<void(Node*)> fn) {
         node->runAction(end);
 }
 
-void loopAnimation(Node* node, const char* name) {
-    if (engine::Animate* a = engine::AnimationSetLoader::shared().animationNamed(name))
-        node->runAction(engine::RepeatForever::create(a));
-}
-
 // Move by `by` in `seconds` while fading in 0.2 s, holding `hold`, fading out 0.2 s.
-void popUp(Node* node, float seconds, Vec2 by, float hold) {
+void riseAndFade(Node* node, float seconds, Vec2 by, float hold) {
     node->runAction(engine::Spawn::create(
         engine::MoveBy::create(seconds, by),
         engine::Sequence::create(engine::FadeIn::create(0.2f), engine::DelayTime::create(hold),
@@ -258,15 +243,15 @@ void GameScene::moneyLogic() {
         m->setVisible(false);
     }
 
-    if (levelMoney > 1000) markDone(5);
-    if (levelMoney > 5000) markDone(6);
-    if (levelMoney > 20000) markDone(7);
-    if (levelMoney > 10000) markDone(13);
+    if (levelMoney > 1000) markAchievement(5);
+    if (levelMoney > 5000) markAchievement(6);
+    if (levelMoney > 20000) markAchievement(7);
+    if (levelMoney > 10000) markAchievement(13);
     if (levelMoney > 100000) {
-        markDone(14);
-        markDone(15);
+        markAchievement(14);
+        markAchievement(15);
     }
-    if (MainMenuScene::gameDay > 4) markDone(16);
+    if (MainMenuScene::gameDay > 4) markAchievement(16);
 }
 
 void GameScene::daojuLogic() {
@@ -293,14 +278,14 @@ void GameScene::daojuLogic() {
                     engine::addSaturating(mingci, (two ? 2 : 5) * (isComboItem ? 2 : 1));
                     if (mingci > 19) {
                         mingci = 20;
-                        markDone(0);
+                        markAchievement(0);
                     }
                     engine::addSaturating(fenshu, (isScoreItem ? 11 : 10) * mingci);
                     if (fenshu > 11000) {
-                        markDone(8);
+                        markAchievement(8);
                         if (fenshu > 51000) {
-                            markDone(9);
-                            if (fenshu > 101000) markDone(10);
+                            markAchievement(9);
+                            if (fenshu > 101000) markAchievement(10);
                         }
                     }
                     Sprite* p = (praise >= 0 && praise < 4) ? praiseSprites[praise] : nullptr;
@@ -312,14 +297,14 @@ void GameScene::daojuLogic() {
                         p->runAction(engine::ScaleTo::create(0.5f, 1.8f));
                         p->setAnchorPoint(Vec2(0, 0));
                         p->setPosition(5, 550);
-                        popUp(p, 1.5f, Vec2(50, 100), hold);
+                        riseAndFade(p, 1.5f, Vec2(50, 100), hold);
                     };
                     auto numberPopup = [number, boat](float seconds, float hold) {
                         if (!number) return;
                         const Vec2 at = boat->getPosition();
                         number->setPosition(at.x, at.y + 100);
                         number->setOpacity(255);
-                        popUp(number, seconds, Vec2(20, 280), hold);
+                        riseAndFade(number, seconds, Vec2(20, 280), hold);
                     };
                     if (two) {
                         numberPopup(1.2f, 0.3f);

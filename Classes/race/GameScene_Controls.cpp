@@ -12,9 +12,7 @@
 #include "race/GameScene.h"
 
 #include "race/Hero.h"
-#include "audio/AudioEngine.h"
 #include "core/TouchDispatcher.h"
-#include "app/iTools.h"
 #include "race/RaceKit.h"
 
 using namespace racekit;
@@ -171,7 +169,7 @@ void GameScene::callbackSkill(Node*) {
     if (teacheIsOver == 0 && !teachSkillGate()) return;
     Hero* boat = boat_;
     if (!boat || !boat->isSkillReady) return;
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/skill.ogg");
+    playSound("Sound/skill.ogg");
     powerLineRight->setPercentage(0);
     boat->isSkillOn = 1;
     if (boat->gun0) boat->gun0->setOpacity(225);

@@ -11,9 +11,6 @@
 #include "race/Hero.h"
 #include "race/DropGood.h"
 #include "base/Random.h"
-#include "frontend/Chengjiu.h"
-#include "audio/AudioEngine.h"
-#include "app/iTools.h"
 #include "race/RaceKit.h"
 
 using namespace racekit;
@@ -24,10 +21,6 @@ namespace courseobstacles {
 constexpr float kCullY = -100;
 constexpr float kScreenTop = 960;
 
-void playEffect(const char* name) {
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect(name);
-}
-
 void warnOnScreen(Sprite* popup) {
     if (!popup) return;
     popup->setScale(1.0f);
@@ -37,10 +30,6 @@ void warnOnScreen(Sprite* popup) {
     popup->runAction(engine::MoveBy::create(1.5f, Vec2(50, 100)));
     popup->runAction(engine::Sequence::create(engine::FadeIn::create(0.2f), engine::DelayTime::create(0.4f),
                                               engine::FadeOut::create(0.2f)));
-}
-
-void breakMark(int achievement) {
-    if (Chengjiu::isChengjiu[achievement] == 0) Chengjiu::isChengjiu[achievement] = 1;
 }
 }  // namespace courseobstacles
 
@@ -62,7 +51,7 @@ void GameScene::dropLogic(bool) {
         if (!o->getRect().intersects(boat->getRect())) continue;
 
         o->isHit = true;
-        playEffect("Sound/stone.ogg");
+        playSound("Sound/stone.ogg");
         auto hurtBoat = [boat, o]() {
             boat->isHitFlash = true;
             boat->hitFlashFrames = 0;
@@ -88,13 +77,29 @@ void GameScene::dropLogic(bool) {
         } else if (o->getTag() == DropGood::kMine) {
             if (teacheIsOver != 0) {
                 ++dropCount;
-                if (dropCount == 5) breakMark(3);
-                if (dropCount == 10) breakMark(4);
-                if (dropCount == 100) breakMark(17);
+                if (dropCount == 5) markAchievement(3);
+                if (dropCount == 10) markAchievement(4);
+                if (dropCount == 100) markAchievement(17);
             }
             o->setVisible(false);
             o->explode();
             if (!boat->isShield) hurtBoat();
         }
     }
+}
+
+DropGood* GameScene::addCourseObstacle(int kind, int lane) {
+    const char* frame = kind == 1 ? "zhadan_01.png" : (engine::randomBelow(2) == 0 ? "rock01.png" : "rock02.png");
+    DropGood* d = DropGood::DropGoodWithSpriteFrameName(frame);
+    addChild(d, 0);
+    d->setTag(500 + kind);
+    d->setType(500 + kind);
+    d->lane = lane;
+    return d;
+}
+
+void GameScene::placeCourseObstacle(DropGood* d, int kind, Vec2 at) {
+    d->setPosition(at);
+    if (kind == 1) loopAnimation(d, "djshuilei");
+    dropArray.add(d);
 }

@@ -23,11 +23,6 @@ using namespace racekit;
 // [SECTION] Enemy boats
 namespace {
 namespace enemyboats {
-void loopForever(Node* node, const char* name) {
-    if (engine::Animate* a = engine::AnimationSetLoader::shared().animationNamed(name))
-        node->runAction(engine::RepeatForever::create(a));
-}
-
 // Plays the animation `times` times, then the callback (at once when the
 // animation is missing).
 void playTimes(Node* node, const char* name, unsigned times, engine::FiniteTimeAction* then) {
@@ -78,7 +73,7 @@ void GameScene::intCar(int) {
         s->setPosition(part.at);
         s->setFlipX(part.flipX);
         e->addChild(s);
-        if (part.animation) loopForever(s, part.animation);
+        if (part.animation) loopAnimation(s, part.animation);
     }
 
     if (overtaking) {

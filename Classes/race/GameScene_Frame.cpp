@@ -45,10 +45,10 @@
 #include "race/Qizi.h"
 #include "base/Saturate.h"
 #include "base/Random.h"
-#include "frontend/Chengjiu.h"
 #include "action/ProgressActions.h"
 #include "app/iTools.h"
 #include "audio/AudioEngine.h"
+#include "frontend/Chengjiu.h"
 #include "race/RaceKit.h"
 
 using namespace racekit;

@@ -23,9 +23,6 @@
 #include "race/Qizi.h"
 #include "base/Saturate.h"
 #include "base/Random.h"
-#include "frontend/Chengjiu.h"
-#include "audio/AudioEngine.h"
-#include "app/iTools.h"
 #include "action/ProgressActions.h"
 #include "race/RaceKit.h"
 
@@ -89,10 +86,6 @@ const CourseTable& courseTable() {
     return table;
 }
 
-void setAchievement(int n) {
-    if (Chengjiu::isChengjiu[n] == 0) Chengjiu::isChengjiu[n] = 1;
-}
-
 void playOnce(Node* node, const char* animation) {
     if (!node) return;
     if (engine::Animate* a = engine::AnimationSetLoader::shared().animationNamed(animation)) node->runAction(a);
@@ -137,19 +130,12 @@ void GameScene::layObstacle(int lane, int row, bool& cut) {
         cut = true;
         return;
     }
-    const char* frame = kind == 1 ? "zhadan_01.png" : (engine::randomBelow(2) == 0 ? "rock01.png" : "rock02.png");
-    DropGood* d = DropGood::DropGoodWithSpriteFrameName(frame);
-    addChild(d, 0);
-    d->setTag(500 + kind);
-    d->setType(500 + kind);
-    d->lane = lane;
+    DropGood* d = addCourseObstacle(kind, lane);
     if (engine::randomBelow(3) == 0 && kind == 1 && warningSprite) {
         warningSprite->stopAllActions();
         popUp(warningSprite, Vec2(5, 460));
     }
-    d->setPosition(110.0f + 80 * lane, winSize().height + 100 + 750 * row);
-    if (kind == 1) animateForever(d, "djshuilei");
-    dropArray.add(d);
+    placeCourseObstacle(d, kind, Vec2(110.0f + 80 * lane, winSize().height + 100 + 750 * row));
 }
 
 void GameScene::layGate(int lane, int row) {
@@ -160,7 +146,7 @@ void GameScene::layGate(int lane, int row) {
         addChild(q, z);
         qiziArray.add(q);
         q->setPosition(x, y);
-        animateForever(q, "qizi");
+        loopAnimation(q, "qizi");
         Sprite* top = frameSprite("dfg.png");
         top->setPosition(q->getContentSize().width * 0.5f, 170);
         q->addChild(top);
@@ -187,7 +173,7 @@ void GameScene::layItem(int lane, int row) {
     daojuArray.add(item);
     item->setPosition(110.0f + 80 * lane, 1060.0f + 750 * row);
     item->lane = lane;
-    animateForever(item, animations[k]);
+    loopAnimation(item, animations[k]);
 }
 
 // [SECTION] Flag gates
@@ -197,8 +183,8 @@ void GameScene::qiziLogic() {
         engine::addSaturating(fullComboTime, 1);
         engine::addSaturating(fullComboDistance, static_cast<int>(mapSpeed));
         if (fullComboDistance > 19999) {
-            setAchievement(1);
-            if (fullComboDistance > 49999) setAchievement(2);
+            markAchievement(1);
+            if (fullComboDistance > 49999) markAchievement(2);
         }
     } else {
         fullComboDistance = 0;
@@ -250,7 +236,7 @@ void GameScene::judgeGatePassed(Qizi* left) {
     engine::addSaturating(mingci, isComboItem ? 2 : 1);
     if (mingci > kComboMax - 1) {
         mingci = kComboMax;
-        setAchievement(0);
+        markAchievement(0);
     }
     engine::addSaturating(fenshu, mingci * (isScoreItem ? 11 : 10));
 
@@ -263,13 +249,13 @@ void GameScene::judgeGatePassed(Qizi* left) {
         }
     }
     if (fenshu > 11000) {
-        setAchievement(8);
+        markAchievement(8);
         if (fenshu > 51000) {
-            setAchievement(9);
-            if (fenshu > 101000) setAchievement(10);
+            markAchievement(9);
+            if (fenshu > 101000) markAchievement(10);
         }
     }
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/stone.ogg");
+    playSound("Sound/stone.ogg");
     left->isJudged = true;
     if (!isJumpCard) {
         b->boostStart = true;
@@ -399,6 +385,15 @@ void GameScene::initCrow() {
     }
 }
 
+Crow* GameScene::makeWaterFlow(Crow* piece) {
+    piece->kind = Crow::kWaterFlow;
+    if (loopAnimation(piece, "shui")) return piece;
+    engine::logLine("bank scenery: no water-flow animation, the piece is left out");
+    crowArray.remove(piece);
+    removeChild(piece, true);
+    return nullptr;
+}
+
 void GameScene::updateCrow() {
     const int t = ((levelID % 3) + 3) % 3;
     const engine::Size win = winSize();
@@ -415,17 +410,7 @@ void GameScene::updateCrow() {
         float x = static_cast<float>(flow ? W + 50 : W + (k == 1 ? 115 : 65));
         float y = static_cast<float>(H + 240 + engine::randomBelow(100));
         Crow* m = placeCrow(frame, kRightBank, k == 2, 0, x, y);
-        if (m && flow) {
-            m->kind = Crow::kWaterFlow;
-            if (engine::Animate* a = engine::AnimationSetLoader::shared().animationNamed("shui")) {
-                m->runAction(engine::RepeatForever::create(a));
-            } else {
-                engine::logLine("bank scenery: no water-flow animation, the piece is left out");
-                crowArray.remove(m);
-                removeChild(m, true);
-                m = nullptr;
-            }
-        }
+        if (m && flow) m = makeWaterFlow(m);
         mountainTrees(m, true, true);
         // Left bank: mountain01, (second) mountain02 or a water flow one time in five, mountain03.
         k = engine::randomBelow(3);
@@ -434,17 +419,7 @@ void GameScene::updateCrow() {
         x = flow ? -50.0f : (k == 1 ? -115.0f : -65.0f);
         y = static_cast<float>(H + 240 + engine::randomBelow(100));
         m = placeCrow(frame, kLeftBank, !flow && k != 2, 0, x, y);
-        if (m && flow) {
-            m->kind = Crow::kWaterFlow;
-            if (engine::Animate* a = engine::AnimationSetLoader::shared().animationNamed("shui")) {
-                m->runAction(engine::RepeatForever::create(a));
-            } else {
-                engine::logLine("bank scenery: no water-flow animation, the piece is left out");
-                crowArray.remove(m);
-                removeChild(m, true);
-                m = nullptr;
-            }
-        }
+        if (m && flow) m = makeWaterFlow(m);
         mountainTrees(m, false, true);
         const char* vine = vines[engine::randomBelow(2)];
         placeCrow(vine, kCentre, false, 12, static_cast<float>(W / 2),

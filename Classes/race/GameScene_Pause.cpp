@@ -9,7 +9,6 @@
 #include "race/Qizi.h"
 #include "race/PauseLayer.h"
 #include "audio/AudioEngine.h"
-#include "app/iTools.h"
 #include "race/RaceKit.h"
 
 using namespace racekit;
@@ -22,12 +21,6 @@ void GameScene::keyBackClicked() {
 
 // [SECTION] Pause
 
-namespace {
-void playPauseClick() {
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/MouseClick.ogg");
-}
-}  // namespace
-
 void GameScene::callbackPause() { pauseWithOverlay(PauseMusic::First); }
 
 void GameScene::pauseOnReturn() {
@@ -38,56 +31,52 @@ void GameScene::callbackPause(Node*) { pauseWithOverlay(PauseMusic::AfterTilt); 
 
 void GameScene::pauseByBackKey() { pauseWithOverlay(PauseMusic::Untouched); }
 
+void GameScene::beginFreezeChange(bool frozen) {
+    mubiaoScore = fenshu;
+    playClick();
+    setAccelerometerEnabled(!frozen);
+    isStarted = true;
+    skillButton->setEnabled(!frozen);
+}
+
+void GameScene::endFreezeChange(bool frozen) {
+    setRaceNodesPaused(frozen);
+    setHudEffectsPaused(frozen);
+    // An interrupted countdown is abandoned; continue starts a new one.
+    countdownSprite->stopAllActions();
+}
+
 void GameScene::pauseWithOverlay(PauseMusic music) {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     if (music == PauseMusic::First) audio.pauseBackgroundMusic();
-    mubiaoScore = fenshu;
-    playPauseClick();
-    setAccelerometerEnabled(false);
+    beginFreezeChange(true);
     if (music == PauseMusic::AfterTilt) audio.pauseBackgroundMusic();
-    isStarted = true;
     Node* scene = getParent();
     PauseLayer* overlay = scene ? dynamic_cast<PauseLayer*>(scene->getChildByTag(kPauseOverlayTag)) : nullptr;
     if (overlay)
         overlay->open();
     else
         engine::logLine("pause: the race scene has no pause overlay");
-    skillButton->setEnabled(false);
     pauseMenu->setEnabled(false);
     setTouchEnabled(false);
     // The HUD's menus are served before the overlay: without this the item
     // button would spend a dash item on the frozen race.
     setControlsEnabled(false);
-    setRaceNodesPaused(true);
-    setHudEffectsPaused(true);
-    // An interrupted countdown is abandoned; continue starts a new one.
-    countdownSprite->stopAllActions();
+    endFreezeChange(true);
 }
 
 void GameScene::callPause() {
-    mubiaoScore = fenshu;
-    playPauseClick();
-    setAccelerometerEnabled(false);
-    isStarted = true;
-    skillButton->setEnabled(false);
+    beginFreezeChange(true);
     pauseMenu->setEnabled(false);
     rightButton->setEnabled(false);
-    setRaceNodesPaused(true);
-    setHudEffectsPaused(true);
-    countdownSprite->stopAllActions();
+    endFreezeChange(true);
 }
 
 void GameScene::callPlay() {
-    mubiaoScore = fenshu;
-    playPauseClick();
-    setAccelerometerEnabled(true);
-    isStarted = true;
-    skillButton->setEnabled(true);
+    beginFreezeChange(false);
     rightButton->setEnabled(true);
     setTouchEnabled(true);
-    setRaceNodesPaused(false);
-    setHudEffectsPaused(false);
-    countdownSprite->stopAllActions();
+    endFreezeChange(false);
 }
 
 void GameScene::setRaceNodesPaused(bool paused) {

@@ -24,10 +24,6 @@ using namespace racekit;
 namespace {
 constexpr int kMaxHullLevel = 99;
 
-void playReviveClick() {
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/MouseClick.ogg");
-}
-
 // Full HP from the selected boat's hull level, bounded like the boat's own.
 double fullHpFromHull() {
     const int hull = std::clamp(HeroType::dps[Hero::boatIndex(HeroType::heroType)][1], 0, kMaxHullLevel);
@@ -138,7 +134,7 @@ void GameScene::gamefuhuo() {
 }
 
 void GameScene::buyZuanshi(Node*) {
-    playReviveClick();
+    playClick();
     if (raceEnded_ || !isReviveOpen()) return;
     const int price = revivePrice(reviveCount);
     if (price == 0) return;
@@ -245,7 +241,7 @@ void GameScene::gameOver() {
     if (raceEnded_) return;
     raceEnded_ = true;
     isDIanhua = 0;
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/jishu.ogg");
+    playSound("Sound/jishu.ogg");
     isOver = true;
     setTouchEnabled(false);
     setControlsEnabled(false);

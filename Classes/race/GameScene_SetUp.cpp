@@ -105,21 +105,21 @@ void GameScene::makeBoat() {
     Sprite* bow = frameSprite("shuihuaB_01.png");
     bow->setPosition(44, -78);
     boat->addChild(bow);
-    animateForever(bow, "chuandi");
+    loopAnimation(bow, "chuandi");
     Sprite* side = frameSprite("shuihuaA_01.png");
     side->setPosition(47, b.height - 66);
     boat->addChild(side);
-    animateForever(side, "liangbian");
+    loopAnimation(side, "liangbian");
     Sprite* wake = frameSprite("shuihuaC_01.png");
     wake->setPosition(44, -15);
     boat->addChild(wake);
-    animateForever(wake, "weibu");
+    loopAnimation(wake, "weibu");
 
     boostTrail = frameSprite("jiasu-eff02_01.png");
     boostTrail->setPosition(46, -55);
     boostTrail->setOpacity(0);
     boat->addChild(boostTrail);
-    animateForever(boostTrail, "jiasu1");
+    loopAnimation(boostTrail, "jiasu1");
 
     Sprite* top = frameSprite(format("bramvel%d.png", type));
     top->setPosition(46, b.height - 58);
@@ -129,7 +129,7 @@ void GameScene::makeBoat() {
     boostGlow->setPosition(49, 57);
     boostGlow->setOpacity(0);
     boat->addChild(boostGlow);
-    animateForever(boostGlow, "jiasu0");
+    loopAnimation(boostGlow, "jiasu0");
 
     const Vec2 flamePos[2] = {{11, 5}, {76, 5}};
     for (int i = 0; i < 2; ++i) {
@@ -138,7 +138,7 @@ void GameScene::makeBoat() {
         exhaustFlames[i]->setPosition(flamePos[i]);
         exhaustFlames[i]->setOpacity(0);
         boat->addChild(exhaustFlames[i]);
-        animateForever(exhaustFlames[i], "penhuo");
+        loopAnimation(exhaustFlames[i], "penhuo");
     }
 
     const engine::Size win = winSize();
@@ -153,7 +153,7 @@ void GameScene::makeBoat() {
         sideFlashes[i]->setPosition(flashPos[i]);
         sideFlashes[i]->setVisible(false);
         uiLayer->addChild(sideFlashes[i]);
-        animateForever(sideFlashes[i], "shan00");
+        loopAnimation(sideFlashes[i], "shan00");
     }
 
     for (int i = 0; i < 3; ++i) {
@@ -196,7 +196,7 @@ void GameScene::makeHud() {
     place(frameSprite("4.png"), 80, 890);
     comboGlow = frameSprite("guang_01.png");
     place(comboGlow, 480, H - 150);
-    animateForever(comboGlow, "guan0");
+    loopAnimation(comboGlow, "guan0");
     comboGlow->setVisible(false);
     place(frameSprite("score_board0.png"), 75, H - 115);
     place(frameSprite("combo_board.png"), 480, H - 150);
@@ -210,7 +210,7 @@ void GameScene::makeHud() {
 
     skillReadyGlow = frameSprite("comb-gun1_01.png");
     place(skillReadyGlow, 265, H - 912);
-    animateForever(skillReadyGlow, "guan2");
+    loopAnimation(skillReadyGlow, "guan2");
     skillReadyGlow->setVisible(false);
     skillReadyGlow->setScale(0.6f);
 
@@ -367,13 +367,13 @@ void GameScene::makeBoatEffects() {
     boat->shieldSprite->setPosition(onTop);
     boat->shieldSprite->setVisible(false);
     boat->addChild(boat->shieldSprite.get());
-    animateForever(boat->shieldSprite.get(), "hudun");
+    loopAnimation(boat->shieldSprite.get(), "hudun");
 
     boat->healSprite = frameSprite("Add-blood_01.png");
     boat->healSprite->setPosition(onTop);
     boat->healSprite->setVisible(false);
     boat->addChild(boat->healSprite.get());
-    animateForever(boat->healSprite.get(), "hphp");
+    loopAnimation(boat->healSprite.get(), "hphp");
 
     engine::RefPtr<Sprite>* popups[3] = {&boat->plusOneSprite, &boat->plusTwoSprite, &boat->plusFiveSprite};
     const char* names[3] = {"combo+1.png", "combo+2.png", "combo+5.png"};

@@ -160,7 +160,7 @@ void GameScene::bossEnters() {
     bossSprite = frameSprite("boss01.png");
     bossSprite->setPosition(270, -200);
     addChild(bossSprite, 100);
-    animateForever(bossSprite, bossAnimationOf(levelID));
+    loopAnimation(bossSprite, bossAnimationOf(levelID));
     bossSprite->runAction(engine::Sequence::create(engine::MoveTo::create(3, Vec2(270, 750)),
                                                    callback(this, &GameScene::feijidiaoluo)));
 }
@@ -179,7 +179,7 @@ void GameScene::dropObstacleRow(float y) {
         o->setPosition(laneX(lane), y);
         addChild(o);
         dropArray.add(o);
-        if (mine) animateForever(o, "djshuilei");
+        if (mine) loopAnimation(o, "djshuilei");
     }
 }
 
@@ -190,7 +190,7 @@ void GameScene::dropWave() {
     addChild(item, 0);
     item->lane = engine::randomBelow(5);
     item->setPosition(laneX(item->lane), 1000);
-    animateForever(item, "djchong");
+    loopAnimation(item, "djchong");
     daojuArray.add(item);
     dropObstacleRow(1300);
 }

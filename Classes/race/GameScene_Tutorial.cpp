@@ -177,7 +177,7 @@ void GameScene::teachLanePrompts() {
         if (!handSprite && hud_) {
             handSprite = frameSprite("jiaoxue (1).png");
             hud_->addChild(handSprite, 101);
-            animateForever(handSprite, "shou");
+            loopAnimation(handSprite, "shou");
         }
         teachShowHand(Vec2(80, 50));
     } else if (lanePromptMode == 2 && teachPhase < 0) {
@@ -249,16 +249,9 @@ void GameScene::teachObstacle(int lane, float y, int kind) {
         kind = engine::randomBelow(3) + 1;
         if (kind == 3) kind = 2;
     }
-    const char* frame = kind == 1 ? "zhadan_01.png" : (engine::randomBelow(2) == 0 ? "rock01.png" : "rock02.png");
-    DropGood* d = DropGood::DropGoodWithSpriteFrameName(frame);
-    addChild(d, 0);
-    d->setTag(500 + kind);
-    d->setType(500 + kind);
-    d->lane = lane;
+    DropGood* d = addCourseObstacle(kind, lane);
     teachWarn();
-    d->setPosition(lessonLaneX(lane), y);
-    if (kind == 1) animateForever(d, "djshuilei");
-    dropArray.add(d);
+    placeCourseObstacle(d, kind, Vec2(lessonLaneX(lane), y));
 }
 
 bool GameScene::teachObstacleRows(int rows, float firstY, bool mayCut) {
@@ -276,7 +269,7 @@ void GameScene::teachItem(int lane, float y, const char* frame, int tag, const c
     item->setTag(tag);
     item->setPosition(lessonLaneX(lane), y);
     item->lane = lane;
-    animateForever(item, animation);
+    loopAnimation(item, animation);
     daojuArray.add(item);
 }
 
@@ -316,7 +309,7 @@ void GameScene::teachEnemy() {
         s->setPosition(c.at);
         s->setFlipX(c.flipX);
         e->addChild(s);
-        if (c.animation) animateForever(s, c.animation);
+        if (c.animation) loopAnimation(s, c.animation);
     }
     e->setRotation(180);
     e->isOvertaking = false;
@@ -391,7 +384,7 @@ void GameScene::teachCoinBlock() {
             coin->setTag(Money::kCoin);
             coin->setPosition(lessonLaneX(lane), 960.0f + 45.0f * static_cast<float>(r));
             coin->lane = lane;
-            animateForever(coin, "djjin");
+            loopAnimation(coin, "djjin");
             moneyArray.add(coin);
         }
 }
@@ -408,7 +401,7 @@ void GameScene::teachShieldEnded() {
     if (handSprite) {
         teachShowHand(Vec2(500, 400));
         handSprite->stopAllActions();
-        animateForever(handSprite, "shou");
+        loopAnimation(handSprite, "shou");
     }
     teachObstacleRows(22, winSize().height + 750, true);
 }

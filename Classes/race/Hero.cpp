@@ -16,6 +16,7 @@
 #include "base/Random.h"
 #include "app/iTools.h"
 #include "scene/Layer.h"
+#include "garage/ScreenKit.h"
 
 // ---- Statics ----
 float Hero::maxBlood = 0;
@@ -112,7 +113,7 @@ engine::Rect Hero::getRect() const {
 
 // ---- Explosion ----
 void Hero::explode() {
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/baozha1.ogg");
+    ScreenKit::playSound("Sound/baozha1.ogg");
     // A second explosion replaces a running one, whose end then never comes.
     if (explosionSprite) explosionSprite->removeFromParentAndCleanup(true);
     explosionSprite = engine::Sprite::createWithSpriteFrameName("boom1_06.png");
@@ -291,7 +292,7 @@ void Hero::stepTimers(GameScene* race) {
     }
     if (isSkillOn) {
         --fireTime;
-        if (fireTime % 60 == 0 && iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/fire.ogg");
+        if (fireTime % 60 == 0) ScreenKit::playSound("Sound/fire.ogg");
         if (fireTime <= 0) {
             isSkillOn = 0;
             isFire = false;

@@ -14,9 +14,9 @@
 #include "core/TouchDispatcher.h"
 #include "core/Transitions.h"
 #include "app/iTools.h"
+#include "garage/ScreenKit.h"
 
 namespace {
-const char* const kClickSound = "Sound/MouseClick.ogg";
 const char* const kFrameList = "pause.plist";
 
 engine::MenuItemSprite* button(const char* normal, const char* pressed, PauseLayer* self,
@@ -93,7 +93,7 @@ void PauseLayer::choose(int which) {
     if (choosing_) return;
     choosing_ = true;
     menu->setEnabled(false);
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect(kClickSound);
+    ScreenKit::playClick();
     for (engine::Node* child : getChildren()) runPulse(child);
     choice = which;
     runAction(engine::Sequence::create(engine::DelayTime::create(kChoiceDelay),

@@ -14,6 +14,7 @@
 #include "base/Random.h"
 #include "app/iTools.h"
 #include "scene/Layer.h"
+#include "garage/ScreenKit.h"
 
 engine::RefList<Bullet>& Platform::bulletArray = *new engine::RefList<Bullet>();
 
@@ -81,7 +82,7 @@ void Platform::setBlood(int delta) {
 
 void Platform::explode() {
     blood = 0;
-    if (iTools::isSound0) engine::AudioEngine::shared().playEffect("Sound/baozha0.ogg");
+    ScreenKit::playSound("Sound/baozha0.ogg");
     if (explosionSprite) explosionSprite->removeFromParentAndCleanup(true);
     explosionSprite = engine::Sprite::createWithSpriteFrameName("boom1_06.png");
     const engine::Size s = getContentSize();

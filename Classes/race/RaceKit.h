@@ -7,9 +7,11 @@
 // HeroType for the selected boat.
 // Decisions:
 // - Internal to the race: only GameScene*.cpp include it. The files bring
-//   it in with `using namespace racekit;`, so the helpers read as before.
-// - A looped animation no set holds is reported by the loader and leaves
-//   the node still.
+//   it in with `using namespace racekit;`.
+// - Sounds and looped animations are the screen kit's (one place for the
+//   "sound effects on" switch and for a missing animation, which the loader
+//   reports and which leaves the node still); the kit names them here so
+//   the race reads them as its own.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -19,7 +21,9 @@
 #include "assets/AnimationSetLoader.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "frontend/Chengjiu.h"
 #include "garage/HeroType.h"
+#include "garage/ScreenKit.h"
 #include "scene/Sprite.h"
 
 namespace racekit {
@@ -35,10 +39,14 @@ inline std::string format(const char* pattern, int value) {
     return buf;
 }
 
-// Runs a named animation forever; a name no set holds is reported by the loader.
-inline void animateForever(Node* node, const char* name) {
-    if (engine::Animate* a = engine::AnimationSetLoader::shared().animationNamed(name))
-        node->runAction(engine::RepeatForever::create(a));
+using ScreenKit::loopAnimation;
+using ScreenKit::playClick;
+using ScreenKit::playSound;
+
+// Marks an achievement done (1) unless it is already; the popup and the
+// reward are the race's achievement check.
+inline void markAchievement(int n) {
+    if (Chengjiu::isChengjiu[n] == 0) Chengjiu::isChengjiu[n] = 1;
 }
 
 inline Sprite* frameSprite(const std::string& frameName) { return Sprite::createWithSpriteFrameName(frameName); }
@@ -59,7 +67,8 @@ engine::CallFunc* callback(T* self, void (T::*fn)(Node*)) {
     return engine::CallFunc::create([self, fn](Node* n) { (self->*fn)(n); });
 }
 
-// The popup run the praise, miss and warning sprites share.
+// The popup run the praise, miss and warning sprites share: scaled up
+// from 1 to 1.8, placed at `at`, rising while it fades in and out.
 inline void popUp(Sprite* s, Vec2 at) {
     if (!s) return;
     s->setScale(1);
