@@ -36,7 +36,9 @@
 //
 // LOOK is KIND, then its text when the kind has one, then modifiers:
 //   KIND: see kLookKinds in StandIns.cpp; with a text: button, icon, label,
-//     panel, backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); without:
+//     panel (its text "Title|line|line@Y": body lines under the title, or
+//     on row Y), tag (a clear frame with a word on a banner, to tap),
+//     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); without:
 //     outline, boat, deck, water, bank, tree, rock, house, flower, star,
 //     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
 //     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,

@@ -136,20 +136,68 @@ void label(Painter& p, const std::string& text, const Mods& m) {
     p.text(text, 1, 1, W(p) - 2, H(p) - 2, m.colourOr(kPalette[2].colour), kInk);
 }
 
+// "Title|line|line@Y": lines after the title sit evenly below it, or with
+// "@Y" centred on the panel's row Y (pixels from its top), in its left part.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
+        lines.push_back(text.substr(start, bar - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+void panelBody(Painter& p, const std::vector<std::string>& lines, float top, float b) {
+    float w = W(p), h = H(p), lineH = std::min(34.0f, h / 12);
+    size_t plain = 0;
+    for (size_t i = 1; i < lines.size(); ++i) plain += lines[i].find('@') == std::string::npos;
+    size_t n = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        size_t at = line.find('@');
+        if (at != std::string::npos) {
+            float y = static_cast<float>(std::atof(line.c_str() + at + 1));
+            p.text(line.substr(0, at), w * 0.06f, y - lineH / 2, w * 0.36f, lineH, kWhite, kInk);
+            continue;
+        }
+        float step = (h - top - b * 2) / static_cast<float>(plain + 1);
+        p.text(line, b * 3, top + step * static_cast<float>(++n) - lineH / 2, w - 6 * b, lineH, kWhite, kInk);
+    }
+}
+
+// A side modifier puts a short panel's word at that end, leaving room for
+// what the screen lays over the rest (a boss's bar, a counter).
 void panel(Painter& p, const std::string& text, const Mods& m) {
     float w = W(p), h = H(p), r = std::min(18.0f, std::min(w, h) * 0.2f);
     Rgba c = m.colourOr(kPalette[9].colour);
     float b = std::max(2.0f, std::min(6.0f, std::min(w, h) * 0.05f));
     p.roundRect(0, 0, w, h, r, lighter(c, 0.5f).withAlpha(0.95f));
     p.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, c.withAlpha(0.9f));
-    if (text.empty()) return;
-    if (h < 260) {
-        p.text(text, b * 2, b * 2, w - 4 * b, h - 4 * b, kWhite, kInk);
+    const std::vector<std::string> lines = splitLines(text);
+    const std::string& title = lines[0];
+    if (h < 260 && lines.size() == 1) {
+        if (m.direction == "right") return void(p.text(title, w * 0.62f, b * 2, w * 0.36f - 2 * b, h - 4 * b, kWhite, kInk));
+        if (m.direction == "left") return void(p.text(title, b * 2, b * 2, w * 0.36f, h - 4 * b, kWhite, kInk));
+        p.text(title, b * 2, b * 2, w - 4 * b, h - 4 * b, kWhite, kInk);
         return;
     }
     float band = std::min(44.0f, h * 0.16f);
-    p.roundRect(b * 2, b * 2, w - 4 * b, band, r - b, darker(c, 0.7f));
-    p.text(text, b * 3, b * 2, w - 6 * b, band, kPalette[2].colour, kInk);
+    if (!title.empty()) {
+        p.roundRect(b * 2, b * 2, w - 4 * b, band, r - b, darker(c, 0.7f));
+        p.text(title, b * 3, b * 2, w - 6 * b, band, kPalette[2].colour, kInk);
+    }
+    panelBody(p, lines, b * 2 + band, b);
+}
+
+// A see-through frame with a word on a banner at its foot: something to tap.
+void tag(Painter& p, const std::string& text, const Mods& m) {
+    float w = W(p), h = H(p), t = std::max(2.0f, std::min(5.0f, std::min(w, h) * 0.04f));
+    Rgba c = m.colourOr(kPalette[3].colour);
+    p.roundFrame(0, 0, w, h, std::min(w, h) * 0.12f, t, c);
+    float bh = std::min(40.0f, h * 0.3f), bw = std::min(w * 0.7f, bh * 3.2f);
+    p.roundRect(w / 2 - bw / 2, h - bh - t, bw, bh, bh * 0.3f, darker(c, 0.45f));
+    p.roundRect(w / 2 - bw / 2 + t, h - bh, bw - 2 * t, bh - 2 * t, bh * 0.25f, c);
+    p.text(text, w / 2 - bw / 2 + 2 * t, h - bh + t, bw - 4 * t, bh - 4 * t, kWhite, kInk);
 }
 
 void backdrop(Painter& p, const std::string& text, const Mods& m) {
@@ -490,7 +538,7 @@ void dimmer(Painter& p, const Mods& m) {
 
 // Translucent black around a clear middle.
 void mask(Painter& p, const Mods& m) {
-    float w = W(p), h = H(p), inset = std::min(w, h) * 0.12f;
+    float w = W(p), h = H(p), inset = std::min(w, h) * 0.08f;
     float alpha = static_cast<float>(m.number(0, 60)) / 100.0f;
     p.fill(0, 0, w, h,
            [=](float x, float y) { return x < inset || y < inset || x > w - inset || y > h - inset; },
@@ -498,7 +546,7 @@ void mask(Painter& p, const Mods& m) {
 }
 
 void ring(Painter& p, const Mods& m) {
-    float w = W(p), h = H(p), t = std::max(3.0f, std::min(w, h) * 0.06f);
+    float w = W(p), h = H(p), t = std::clamp(std::min(w, h) * 0.06f, 3.0f, 8.0f);
     Rgba c = m.colourOr(kPalette[2].colour);
     p.roundFrame(0, 0, w, h, std::min(w, h) * 0.15f, t, c);
     p.roundFrame(t, t, w - 2 * t, h - 2 * t, std::min(w, h) * 0.12f, t, c.withAlpha(0.3f));
@@ -612,6 +660,7 @@ void drawLook(Painter& p, const engine::StandInLook& look, const std::string& na
     if (k == "icon") return icon(p, look.text, m);
     if (k == "label") return label(p, look.text, m);
     if (k == "panel") return panel(p, look.text, m);
+    if (k == "tag") return tag(p, look.text, m);
     if (k == "backdrop") return backdrop(p, look.text, m);
     if (k == "charmap") return charmap(p, look.text, m);
     auto it = plainLooks().find(k);

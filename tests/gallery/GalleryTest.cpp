@@ -1,0 +1,232 @@
+// The gallery: every screen of the boat game and the race's moments, driven
+// headless as a player would get there, each written as a numbered PNG into
+// the gallery directory (--out DIR, default "gallery"), so a person can look
+// at all of them at once. Each picture also checks that no asset name was
+// missing on the way.
+//
+// Run by tools/gallery.sh and by ctest (gallery). The pictures are in the
+// order a player meets them; names say what each shows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "EngineFixture.h"
+#include "Harness.h"
+#include "Screenshot.h"
+#include "app/Shop.h"
+#include "app/StartAssets.h"
+#include "app/iTools.h"
+#include "assets/AnimationSetLoader.h"
+#include "assets/SpriteFrame.h"
+#include "audio/AudioEngine.h"
+#include "core/Director.h"
+#include "core/EventQueue.h"
+#include "core/FileUtils.h"
+#include "frontend/AboutScene.h"
+#include "frontend/Chengjiu.h"
+#include "frontend/HelpScene.h"
+#include "frontend/MainMenuScene.h"
+#include "frontend/donghuaScene.h"
+#include "frontend/logoScene.h"
+#include "frontend/lodingScene.h"
+#include "garage/Build.h"
+#include "garage/BuyGood.h"
+#include "garage/HeroType.h"
+#include "race/GameScene.h"
+#include "race/Hero.h"
+#include "race/MainScene.h"
+#include "race/Money.h"
+#include "race/Platform.h"
+#include "race/Qizi.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/Scene.h"
+
+namespace {
+
+std::string outDir = "gallery";
+
+using engine::Vec2;
+
+class Gallery : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        useTempDataDir("gallery");
+        Shop::resetProgressToDefaults();
+        engine::AudioEngine::shared().setBackend(nullptr);
+        engine::Director::shared().setLanguage(engine::Language::English);
+        iTools::isEnglish = 1;
+        iTools::isSound0 = 1;
+        iTools::isMusic2 = 1;
+        HeroType::heroType = 0;
+        GameScene::teacheIsOver = 1;
+        GameScene::isDIanhua = 0;
+        GameScene::moneys = 12000;  // enough to buy and upgrade, as a player would after some races
+        loadStartAssets();
+        if (!engine::SpriteFrameCache::shared().isListLoaded("level1.plist")) GameScene::yicijiazai = false;
+    }
+    void TearDown() override {
+        EXPECT_EQ(engine::FileUtils::shared().missing(), std::set<std::string>{}) << "missing on the way";
+        EngineFixture::TearDown();
+    }
+
+    void open(engine::Scene* scene, int frames) {
+        ASSERT_NE(scene, nullptr);
+        engine::Director::shared().runWithScene(scene);
+        tick(frames);
+    }
+    void shoot(const std::string& name) {
+        std::filesystem::create_directories(outDir);
+        EXPECT_TRUE(saveScreenshot((std::filesystem::path(outDir) / (name + ".png")).string())) << name;
+    }
+    static engine::Node* runningLayer() {
+        engine::Scene* s = engine::Director::shared().getRunningScene();
+        return s && s->getChildrenCount() ? s->getChildren()[0] : nullptr;
+    }
+    void swipeLeft() {
+        harness::touchDown(Vec2(420, 480));
+        harness::touchMove(Vec2(260, 480));
+        harness::touchUp(Vec2(100, 480));
+        tick(60);
+    }
+
+    // A race past its countdown whose boat (unless told) cannot be destroyed.
+    GameScene* runningRace(bool invulnerable = true) {
+        engine::Scene* scene = MainScene::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        engine::Director::shared().runWithScene(scene);
+        GameScene* race = GameScene::gameLayer;
+        for (int i = 0; i < 1000 && race && !race->isStarted; ++i) tick();
+        if (invulnerable) {
+            Hero::maxBlood = 1e9f;
+            GameScene::bird0->blood = GameScene::bird0->showBlood = 1e9f;
+        }
+        return race;
+    }
+    void endStage(GameScene* race, int stage) {
+        GameScene::levelID = stage;
+        race->stageStartScore = GameScene::score - GameScene::kStageDistance - 1;
+        race->stageEndCount = GameScene::kStageEndFrames;
+        tick();
+    }
+};
+
+TEST_F(Gallery, FrontEnd) {
+    open(logoScene::scene(), 30);
+    shoot("01-logo");
+
+    open(MainMenuScene::scene(), 120);
+    shoot("02-main-menu");
+    auto* menu = dynamic_cast<MainMenuScene*>(runningLayer());
+    ASSERT_NE(menu, nullptr);
+    auto* settings = dynamic_cast<engine::MenuItem*>(menu->buttons()->getChildren()[2]);
+    ASSERT_TRUE(harness::pressMenuItem(settings));
+    tick(40);
+    shoot("03-settings-panel");
+
+    // In English the help screen stacks its pages for the real art's
+    // see-through English pictures; the paged layout shows the stand-ins.
+    iTools::isEnglish = 0;
+    open(HelpScene::scene(), 60);
+    shoot("04-help-page-1");
+    swipeLeft();
+    shoot("05-help-page-2");
+    swipeLeft();
+    shoot("06-help-page-3");
+
+    iTools::isEnglish = 1;
+    open(AboutScene::scene(), 60);
+    shoot("07-about");
+    open(Chengjiu::scene(), 150);
+    shoot("08-achievements");
+}
+
+TEST_F(Gallery, Garage) {
+    open(HeroType::scene(), 150);
+    shoot("09-boat-selection");
+    open(Build::scene(), 150);
+    shoot("10-upgrade");
+    open(BuyGood::scene(), 150);
+    shoot("11-item-shop");
+}
+
+TEST_F(Gallery, RoadIntoTheRace) {
+    open(donghuaScene::scene(), 240);
+    shoot("12-comic");
+    open(lodingScene::scene(), 90);
+    shoot("13-loading");
+    engine::Scene* scene = MainScene::scene();
+    ASSERT_NE(scene, nullptr);
+    engine::Director::shared().runWithScene(scene);
+    tick(50);
+    shoot("14-race-countdown");
+}
+
+TEST_F(Gallery, Race) {
+    GameScene* race = runningRace();
+    ASSERT_NE(race, nullptr);
+    // The second stage (the first has no enemy boats), far enough up the
+    // course for enemies, coins and a gate together.
+    GameScene::levelID = 1;
+    tick(600);
+    auto onScreen = [](auto& list) {
+        int n = 0;
+        for (auto* node : list) n += node->getPositionY() > 300 && node->getPositionY() < 820;
+        return n;
+    };
+    for (int f = 0; f < 6000 && !(onScreen(race->platformArray) && onScreen(race->moneyArray) &&
+                                  onScreen(race->qiziArray));
+         ++f)
+        tick();
+    shoot("15-race");
+
+    endStage(race, 2);  // a boss stage: warning, then the boss flies in
+    tick(60);
+    shoot("16-boss-warning");
+    tick(420);
+    shoot("17-boss");
+}
+
+TEST_F(Gallery, BonusPhase) {
+    GameScene* race = runningRace();
+    ASSERT_NE(race, nullptr);
+    endStage(race, 0);
+    tick(330);
+    shoot("18-bonus-phase");
+}
+
+TEST_F(Gallery, Pause) {
+    GameScene* race = runningRace();
+    ASSERT_NE(race, nullptr);
+    tick(200);
+    engine::EventQueue::shared().post([race] { race->callbackPause(); });
+    tick(40);
+    shoot("19-pause");
+}
+
+TEST_F(Gallery, ReviveAndGameOver) {
+    GameScene* race = runningRace(false);
+    ASSERT_NE(race, nullptr);
+    tick(200);
+    GameScene::bird0->setBlood(-100000);
+    for (int f = 0; f < 600 && !race->isReviveOpen(); ++f) tick();
+    ASSERT_TRUE(race->isReviveOpen());
+    tick(20);
+    shoot("20-revive-offer");
+    ASSERT_TRUE(harness::pressMenuItem(race->reviveDeclineButton));
+    tick(200);
+    shoot("21-game-over");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
