@@ -14,6 +14,9 @@
 #include "race/Hero.h"
 #include "core/TouchDispatcher.h"
 #include "race/RaceKit.h"
+#include "base/Saturate.h"
+
+#include <algorithm>
 
 using namespace racekit;
 
@@ -175,7 +178,9 @@ void GameScene::callbackSkill(Node*) {
     if (boat->gun0) boat->gun0->setOpacity(225);
     if (boat->boatType == 5 && boat->gun1) boat->gun1->setOpacity(225);
     boat->isFire = true;
-    boat->fireTime = FireTime + (teacheIsOver == 0 ? 100 : 0);
+    // The stored length is read unchecked: a negative one ends the volley at
+    // once, and the tutorial's extra frames stop at the int's limit.
+    boat->fireTime = engine::saturatingAdd(std::max(FireTime, 0), teacheIsOver == 0 ? 100 : 0);
     boat->isSkillReady = false;
 }
 

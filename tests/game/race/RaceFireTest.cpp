@@ -3,6 +3,7 @@
 // flight, the hits on the boss, enemy boats and obstacles, the culling, the
 // end of the race, and a whole special move through the skill button.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <string>
@@ -417,4 +418,21 @@ TEST_F(RaceFire, AFirstSpecialMoveOf300FramesFires25VolleysAndTheNextGoesOnFromT
     }
     EXPECT_EQ(framesToFirst, left);
     EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
+}
+
+// A damaged record can hold any volley length; the volley's timer must neither
+// overflow nor run on when the stored length is negative.
+TEST_F(RaceFire, AStoredVolleyLengthAtEitherLimitNeitherOverflowsNorHangs) {
+    begin(0);
+    race->resumeSchedulerAndActions();
+    for (int stored : {INT_MIN, -1, INT_MAX}) {
+        SCOPED_TRACE(stored);
+        GameScene::FireTime = stored;
+        boat->isSkillReady = true;
+        race->callbackSkill(nullptr);
+        tick(3);
+        EXPECT_EQ(boat->isFire, stored > 0);
+        boat->isSkillOn = 0;
+        boat->isFire = false;
+    }
 }
