@@ -38,6 +38,15 @@ constexpr uint32_t kFlagBits = kFlipHorizontal | kFlipVertical | kFlipDiagonal |
 // damage, not as a wish for gigabytes: the game's maps have 375 a layer.
 constexpr long long kMaxCells = 1 << 18;
 constexpr long long kMaxLayerCells = 1 << 20;
+// Tile sizes, margins, spacings, picture sides and columns above this are
+// damage too; below it no product of two of them overflows where it is used.
+constexpr int kMaxPixels = 1 << 16;
+
+bool sane(int v) { return v >= 0 && v <= kMaxPixels; }
+
+// "nan" and "inf" in a coordinate read as 0.
+template <class T>
+T finiteOr0(T v) { return std::isfinite(v) ? v : T(0); }
 
 // Lines that are said once per file and fault, however often it loads.
 std::set<std::string>& saidLines() {
@@ -276,8 +285,9 @@ struct TiledMapLoader {
         if (root->IntAttribute("infinite", 0) != 0) return fail("infinite maps are not read");
         if (map->columns_ <= 0 || map->rows_ <= 0 || map->tileWidth_ <= 0 || map->tileHeight_ <= 0)
             return fail("the map needs positive width, height, tilewidth and tileheight");
+        if (!sane(map->tileWidth_) || !sane(map->tileHeight_)) return fail("the map's tiles are too large");
         if (static_cast<long long>(map->columns_) * map->rows_ > kMaxCells) return fail("the map is too large");
-        map->setContentSize(Size(float(map->columns_ * map->tileWidth_), float(map->rows_ * map->tileHeight_)));
+        map->setContentSize(Size(float(map->columns_) * float(map->tileWidth_), float(map->rows_) * float(map->tileHeight_)));
         readProperties(root, map->properties_);
         for (auto* e = root->FirstChildElement("tileset"); e; e = e->NextSiblingElement("tileset"))
             if (!readTileset(e)) return false;
@@ -321,24 +331,27 @@ struct TiledMapLoader {
         ts.columns = e->IntAttribute("columns", 0);
         ts.tileCount = e->IntAttribute("tilecount", -1);
         if (ts.tileWidth <= 0 || ts.tileHeight <= 0) return fail("a tileset without positive tilewidth and tileheight");
-        if (ts.spacing < 0 || ts.margin < 0) return fail("a tileset with negative spacing or margin");
+        if (!sane(ts.tileWidth) || !sane(ts.tileHeight) || !sane(ts.spacing) || !sane(ts.margin) || !sane(ts.columns))
+            return fail("a tileset with negative or too large sizes, margin, spacing or columns");
         if (const tinyxml2::XMLElement* image = e->FirstChildElement("image")) {
             const char* src = image->Attribute("source");
             if (!src) return fail("a tileset picture without a source");
             ts.picture = joinPath(dir, src);
             int w = image->IntAttribute("width", 0), h = image->IntAttribute("height", 0);
+            if (!sane(w) || !sane(h)) return fail("a tileset picture of negative or too large size");
             if (w <= 0 || h <= 0) {
                 Size s;
                 std::string found = FileUtils::shared().find(ts.picture);
-                if (!found.empty() && readPictureSize(found, s)) {
+                if (!found.empty() && readPictureSize(found, s) && s.width <= kMaxPixels && s.height <= kMaxPixels) {
                     w = int(s.width);
                     h = int(s.height);
                 }
             }
             int stepX = ts.tileWidth + ts.spacing, stepY = ts.tileHeight + ts.spacing;
-            if (ts.columns <= 0 && w > 0) ts.columns = (w - 2 * ts.margin + ts.spacing) / stepX;
+            if (ts.columns <= 0 && w > 0) ts.columns = std::max(0, (w - 2 * ts.margin + ts.spacing) / stepX);
             if (ts.tileCount < 0 && w > 0 && h > 0)
-                ts.tileCount = ts.columns * ((h - 2 * ts.margin + ts.spacing) / stepY);
+                ts.tileCount = int(std::min<long long>(INT_MAX, (long long)ts.columns *
+                                                                      std::max(0, (h - 2 * ts.margin + ts.spacing) / stepY)));
             if (ts.columns <= 0) ts.columns = 1;
         }
         for (auto* t = e->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile")) {
@@ -358,7 +371,9 @@ struct TiledMapLoader {
         for (auto* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
             std::string kind = e->Name();
             bool shown = visible && e->IntAttribute("visible", 1) != 0;
-            int alpha = int(std::lround(opacity * std::clamp(e->FloatAttribute("opacity", 1.0f), 0.0f, 1.0f)));
+            float fraction = e->FloatAttribute("opacity", 1.0f);
+            if (!std::isfinite(fraction)) fraction = 1.0f;
+            int alpha = int(std::lround(opacity * std::clamp(fraction, 0.0f, 1.0f)));
             if (kind == "layer") {
                 if (!readLayer(e, shown, alpha)) return false;
             } else if (kind == "objectgroup") {
@@ -393,8 +408,8 @@ struct TiledMapLoader {
         readProperties(e, layer->properties_);
         layer->setVisible(shown);
         layer->setOpacity(static_cast<uint8_t>(alpha));
-        layer->setContentSize(Size(float(layer->columns_ * map->tileWidth_), float(layer->rows_ * map->tileHeight_)));
-        layer->setPosition(e->FloatAttribute("offsetx", 0), -e->FloatAttribute("offsety", 0));
+        layer->setContentSize(Size(float(layer->columns_) * float(map->tileWidth_), float(layer->rows_) * float(map->tileHeight_)));
+        layer->setPosition(finiteOr0(e->FloatAttribute("offsetx", 0)), -finiteOr0(e->FloatAttribute("offsety", 0)));
         layer->setName(layer->layerName_);
         placeTiles(*layer, raw, static_cast<uint8_t>(alpha));
         map->addChild(layer, layerCount++);
@@ -418,7 +433,7 @@ struct TiledMapLoader {
             int column = int(i % size_t(layer.columns_)), row = int(i / size_t(layer.columns_));
             Sprite* tile = Sprite::createWithSpriteFrame(frame);
             tile->setAnchorPoint(Vec2(0, 0));
-            tile->setPosition(float(column * map->tileWidth_), float((layer.rows_ - 1 - row) * map->tileHeight_));
+            tile->setPosition(float(column) * float(map->tileWidth_), float(layer.rows_ - 1 - row) * float(map->tileHeight_));
             orient(*tile, raw[i]);
             tile->setOpacity(opacity);
             layer.addChild(tile);
@@ -453,8 +468,8 @@ struct TiledMapLoader {
         for (auto* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
             PropertyMap obj;
             readProperties(o, obj);
-            double w = o->DoubleAttribute("width", 0), h = o->DoubleAttribute("height", 0);
-            double fileX = o->DoubleAttribute("x", 0), fileY = o->DoubleAttribute("y", 0);
+            double w = finiteOr0(o->DoubleAttribute("width", 0)), h = finiteOr0(o->DoubleAttribute("height", 0));
+            double fileX = finiteOr0(o->DoubleAttribute("x", 0)), fileY = finiteOr0(o->DoubleAttribute("y", 0));
             uint32_t gid = o->UnsignedAttribute("gid", 0) & ~kFlagBits;
             // A tile object's file y is its bottom already.
             double y = mapHeight - fileY - (gid ? 0 : h);
@@ -546,8 +561,8 @@ SpriteFrame* TiledMap::frameFor(uint32_t id) {
     } else {
         if (ts->picture.empty() || (ts->tileCount >= 0 && local >= uint32_t(ts->tileCount))) return nullptr;
         int column = int(local % uint32_t(ts->columns)), row = int(local / uint32_t(ts->columns));
-        float x = float(ts->margin + column * (ts->tileWidth + ts->spacing));
-        float y = float(ts->margin + row * (ts->tileHeight + ts->spacing));
+        float x = float(double(ts->margin) + double(column) * (ts->tileWidth + ts->spacing));
+        float y = float(double(ts->margin) + double(row) * (ts->tileHeight + ts->spacing));
         Size s(float(ts->tileWidth), float(ts->tileHeight));
         frame = SpriteFrame::create(name, ts->picture, Rect(x, y, s.width, s.height), false, Vec2(), s);
     }

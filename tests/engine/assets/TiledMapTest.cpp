@@ -161,6 +161,29 @@ TEST_F(TiledMapTest, TilesComeFromTheirTilesetWithMarginAndSpacing) {
     EXPECT_NE(log_[0].find("2 cells"), std::string::npos) << log_[0];
 }
 
+TEST_F(TiledMapTest, LargestAcceptedNumbersDoNotOverflow) {
+    // Tile and picture sides, columns and cells at their limits: the tile's
+    // place in the picture and in the map lie beyond any int.
+    std::string text =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"131072\" tilewidth=\"65536\" tileheight=\"65536\">"
+        "<tileset firstgid=\"1\" tilewidth=\"65536\" tileheight=\"65536\" spacing=\"65536\" margin=\"65536\" columns=\"65536\" tilecount=\"200000\">"
+        "<image source=\"big.png\" width=\"65536\" height=\"65536\"/></tileset>"
+        "<layer name=\"l\" width=\"2\" height=\"131072\"><data encoding=\"base64\" compression=\"zlib\">" +
+        base64(deflated(littleEndian([] {
+                            std::vector<uint32_t> cells(2u * 131072u, 0);
+                            cells[0] = 65536 * 2;  // column 65535, row 1
+                            return cells;
+                        }()),
+                        15)) +
+        "</data></layer></map>";
+    TiledMap* map = load(text);
+    ASSERT_NE(map, nullptr) << logText();
+    engine::Sprite* tile = map->layerNamed("l")->tileAt(0, 0);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FLOAT_EQ(tile->displayFrame()->rect().origin.x, 65536.0f + 65535.0f * 131072.0f);
+    EXPECT_FLOAT_EQ(tile->getPositionY(), 131071.0f * 65536.0f);
+}
+
 TEST_F(TiledMapTest, TilePropertiesAsDictionaryOrNone) {
     TiledMap* map = load(mapText(dataElement("csv", kCells)));
     ASSERT_NE(map, nullptr);
@@ -359,6 +382,11 @@ TEST_F(TiledMapTest, DamageIsOneLineNamingFileAndFaultAndNoMap) {
                                  "<tileset firstgid=\"1\" source=\"gone.tsx\"/></map>", "gone.tsx is missing"},
         {"tileset without firstgid", "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
                                      "<tileset tilewidth=\"32\" tileheight=\"32\"><image source=\"t.png\"/></tileset></map>", "firstgid"},
+        {"tiles too large", "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"2147483647\" tileheight=\"32\"/>", "too large"},
+        {"margin beyond reason", "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+                                 "<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"32\" margin=\"2147483647\"><image source=\"t.png\" width=\"64\" height=\"64\"/></tileset></map>", "margin"},
+        {"picture beyond reason", "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+                                  "<tileset firstgid=\"1\" tilewidth=\"1\" tileheight=\"1\"><image source=\"t.png\" width=\"65536\" height=\"2147483647\"/></tileset></map>", "too large size"},
         {"huge map", "<map orientation=\"orthogonal\" width=\"100000\" height=\"100000\" tilewidth=\"32\" tileheight=\"32\"/>", "too large"},
         {"too many cells in all", "<map orientation=\"orthogonal\" width=\"512\" height=\"512\" tilewidth=\"32\" tileheight=\"32\">" +
                                       std::string(5, ' ') + manyLayers + "</map>", "too many cells"},
