@@ -1,9 +1,11 @@
 #include "DesktopHostSdk.h"
 
 #include "base/Log.h"
+#include "core/Director.h"
 
 bool DesktopHostSdk::exitGame() {
     engine::logLine("HostSdk.exitGame");
+    engine::Director::shared().end();
     return true;
 }
 

@@ -1,8 +1,10 @@
 // DesktopHostSdk: the launcher's stand-in for the runner's host class. There
-// is no host to hand the exit, the more-games page or the about page to, so
-// each call is a log line; the music answer is the launcher's --sound.
+// is no host to hand the more-games page or the about page to, so those calls
+// are a log line; the exit is a log line and the app's end (Director::end,
+// which the launcher obeys after that frame); the music answer is the
+// launcher's --sound.
 //
-// Depends on: runner/HostSdk, base/Log.
+// Depends on: runner/HostSdk, base/Log, core/Director.
 #pragma once
 #include "runner/HostSdk.h"
 

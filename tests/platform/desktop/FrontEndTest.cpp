@@ -7,6 +7,7 @@
 
 #include "EngineFixture.h"
 #include "core/Director.h"
+#include "desktop/DesktopHostSdk.h"
 #include "desktop/FrontEnd.h"
 #include "render/SdlRenderer.h"
 #include "scene/Scene.h"
@@ -88,6 +89,16 @@ TEST_F(FrontEndTest, TheAppsOwnEndStopsTheRunAfterThatFrameWithStatusZero) {
     EXPECT_EQ(desktop::runHeadless(o, script, *renderer), 0);
     EXPECT_EQ(engine::Director::shared().getTotalFrames(), 7u);
     EXPECT_TRUE(std::filesystem::exists(dir / "last.png")) << "the last frame is still written";
+}
+
+TEST_F(FrontEndTest, TheHostsExitOnTheDesktopIsTheAppsEnd) {
+    DesktopHostSdk host;
+    EXPECT_FALSE(engine::Director::shared().isEndRequested());
+    EXPECT_TRUE(host.moreGame());
+    EXPECT_FALSE(engine::Director::shared().isEndRequested());
+    EXPECT_TRUE(host.exitGame());
+    EXPECT_TRUE(engine::Director::shared().isEndRequested());
+    EXPECT_TRUE(logged("HostSdk.exitGame"));
 }
 
 }  // namespace
