@@ -157,7 +157,7 @@ bool VaskPayer::init() {
     fireSprite->setAnchorPoint(Vec2(0, 0.2f));
     fireSprite->setPosition(-200, 100);
     fireSprite->runAction(RepeatForever::create(runnerAnimate("fire (%d).png", 1, 8, 0.05f)));
-    addChild(fireSprite, kHudZ);
+    addChild(fireSprite.get(), kHudZ);
     // 10.
     setTag(kTag);
     setTouchEnabled(true);

@@ -166,6 +166,9 @@ public:
     // Side-test steps 1 and 2.
     void fireHits(engine::Node* chunk);
     void pickUpDroppedItem();
+    // One kill in `chunk` (a stomp or a contact), and the drop it may throw.
+    void killEnemy(engine::Node* chunk, engine::Node* enemy, bool stomp);
+    void bonusDrop();
 
     // ---- Tasks, stage end, revives (VaskPayer_Tasks.cpp) ----
     bool isGameWinOrLose();
@@ -176,6 +179,12 @@ public:
     void deleteNodeCallBack(engine::Node* node);
     void reliveCall();
     void firstReliveCallBack();
+    // The task is met and the player stands: the run off to the right.
+    void startPass();
+    // "taskIndex" raised to this stage's number + 1, only upwards, never past 24.
+    void raiseTaskIndex();
+    // The revive animation that ends a revive (reviveSprite).
+    void addReviveAnimation();
     void keyBackClicked() override;
 
     // ---- Guide hooks (VaskPayer_Guide.cpp) ----
@@ -183,6 +192,8 @@ public:
     bool guideStopsJump();
     // True when the guide lets this attack tap act.
     bool guideAllowsAttack();
+    // Enters guide step k: the engine pauses behind the menu's panel.
+    void enterGuideStep(int k);
 
     // ---- State ----
     PlayerSprite* player = nullptr;
@@ -219,8 +230,9 @@ public:
 
     engine::Node* warningLayer = nullptr;
     engine::Node* fireLayer = nullptr;
-    engine::Sprite* fireSprite = nullptr;
-    engine::Sprite* fireWarning = nullptr;
+    // Held: both remove themselves from the tree when their run ends.
+    engine::RefPtr<engine::Sprite> fireSprite;
+    engine::RefPtr<engine::Sprite> fireWarning;
     engine::Sprite* droppedItem = nullptr;
     engine::Sprite* reviveSprite = nullptr;
 

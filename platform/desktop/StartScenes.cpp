@@ -3,6 +3,7 @@
 #include "DemoScene.h"
 #include "race/MainScene.h"
 #include "runner/VaskPayer.h"
+#include "runner/VaskSceneShop.h"
 
 namespace desktop {
 namespace {
@@ -11,6 +12,7 @@ const StartScene kStartScenes[] = {
     {"demo", StartKind::Demo, [](const LaunchOptions&) { return createDemoScene(); }},
     {"race", StartKind::Boat, [](const LaunchOptions&) { return MainScene::scene(); }},
     {"runner-stage", StartKind::Runner, [](const LaunchOptions& o) { return VaskPayer::GameScene(o.stage); }},
+    {"runner-shop", StartKind::Runner, [](const LaunchOptions&) { return VaskSceneShop::getShopScene(); }},
 };
 
 }  // namespace
