@@ -3,7 +3,11 @@
 //
 // BM_RaceUpdate times the race layer's per-frame update alone;
 // BM_RaceTick a whole director tick without drawing (input, actions, every
-// scheduled update of the race scene, the boat's own work included). The
+// scheduled update of the race scene, the boat's own work included);
+// BM_RaceDraw that busy screen drawn through the headless software renderer
+// (the HUD, water and banks with it; the stand-ins are generated atlases
+// drawn like real art; goal: at most 1 ms a frame). RACE_DRAW_SHOT=FILE
+// writes the frame it draws, to see what is timed. The
 // objects are put back where they started (untimed) every 300 frames, so the
 // movers never carry them off and the counts stay the same; the bench keeps
 // its own reference to each, so one the race collected or removed is put
@@ -13,6 +17,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,6 +41,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "render/SdlRenderer.h"
 #include "app/iTools.h"
 #include "scene/Scene.h"
 
@@ -196,6 +202,24 @@ void BM_RaceTick(benchmark::State& state) {
     state.counters["objects"] = 116;
 }
 BENCHMARK(BM_RaceTick)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceDraw(benchmark::State& state) {
+    BusyRace busy;
+    busy.reset();
+    auto renderer = engine::SdlRenderer::createHeadless(540, 960);
+    if (!renderer) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    engine::Node* root = engine::Director::shared().getRunningScene();
+    renderer->render(root);  // pictures decoded and texts rendered once, as in a running game
+    if (std::getenv("RACE_DRAW_SHOT")) renderer->saveScreenshot(std::getenv("RACE_DRAW_SHOT"));
+    for (auto _ : state) renderer->render(root);
+    state.counters["objects"] = static_cast<double>(
+        busy.race->platformArray.count() + busy.race->dropArray.count() + busy.race->moneyArray.count() +
+        busy.race->daojuArray.count() + busy.race->qiziArray.count() + busy.race->crowArray.count());
+}
+BENCHMARK(BM_RaceDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

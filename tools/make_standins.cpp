@@ -8,7 +8,7 @@
 // others in name order. Each is read on its own (an entry never continues
 // from the file before), and together they must declare each name once.
 // Decisions: every frame is drawn once, in its look (tools/standins/Looks.h),
-// and packed in rows into its list's PNG atlas, at most 2048 wide; each
+// and packed into its list's PNG atlas (see pack), at most 2048 wide; each
 // picture is a PNG of its own; a bitmap font's page holds its characters
 // drawn; a sound with a kind is a short WAV under its declared name (the
 // audio library reads the content, not the extension). Before writing, the
@@ -17,7 +17,9 @@
 // frame list declares, a look naming nothing declared, or a name declared
 // twice fails the run (and so the build).
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,22 +81,40 @@ struct Packing {
     int width = 0, height = 0;
 };
 
+// Tallest first, each frame where it rests lowest on the skyline of those
+// placed, in an atlas about as wide as it is tall: an atlas is decoded whole
+// when its first frame is drawn, so its empty area is launch time spent for
+// nothing.
 Packing pack(const StandInManifest::FrameList& list) {
     const int maxWidth = 2048, pad = 2;
-    Packing p;
-    int x = 0, y = 0, rowHeight = 0;
-    for (const auto& f : list.frames) {
-        if (x > 0 && x + f.width > maxWidth) {
-            x = 0;
-            y += rowHeight + pad;
-            rowHeight = 0;
-        }
-        p.at.emplace_back(x, y);
-        p.width = std::max(p.width, x + f.width);
-        x += f.width + pad;
-        rowHeight = std::max(rowHeight, f.height);
+    std::vector<size_t> order(list.frames.size());
+    double area = 0;
+    int widest = 1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+        const auto& f = list.frames[i];
+        area += static_cast<double>(f.width + pad) * (f.height + pad);
+        widest = std::max(widest, f.width + pad);
     }
-    p.height = y + rowHeight;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return list.frames[a].height > list.frames[b].height; });
+    const int width = std::min(maxWidth, std::max(widest, static_cast<int>(std::sqrt(area) * 1.1)));
+    std::vector<int> skyline(static_cast<size_t>(width), 0);
+    Packing p;
+    p.at.resize(list.frames.size());
+    for (size_t i : order) {
+        const int w = std::min(width, list.frames[i].width + pad), h = list.frames[i].height + pad;
+        int bestX = 0, bestY = INT32_MAX;
+        for (int x = 0; x + w <= width; ++x) {
+            if (x > 0 && skyline[static_cast<size_t>(x)] == skyline[static_cast<size_t>(x - 1)]) continue;
+            int y = *std::max_element(skyline.begin() + x, skyline.begin() + x + w);
+            if (y < bestY) bestX = x, bestY = y;
+        }
+        std::fill(skyline.begin() + bestX, skyline.begin() + bestX + w, bestY + h);
+        p.at[i] = {bestX, bestY};
+        p.width = std::max(p.width, bestX + list.frames[i].width);
+        p.height = std::max(p.height, bestY + list.frames[i].height);
+    }
     return p;
 }
 
