@@ -1,9 +1,11 @@
 // The launcher's runner start, end to end in-process: the picture takes the
-// runner's size, a stage out of range is refused, and the boat game's start
-// keeps its own size.
+// runner's size, the key-value store's file is left in the data directory, a
+// stage out of range is refused, and the boat game's start keeps its own size.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ TEST_F(RunnerLaunchTest, RunnerStageOpensAtItsOwnSizeAndTheBoatGameKeepsItsOwn) 
     EXPECT_EQ(pictureSize(dir / "runner.png"), engine::Size(800, 480));
     EXPECT_EQ(engine::Director::shared().getWinSize(), engine::Size(540, 960)) << "the next run starts as the boat game";
     EXPECT_FALSE(std::filesystem::exists(dir / "good_rms"));
+    // The first stage played ends the guided first run, and that outlives the app.
+    std::ifstream stored(dir / "keyvalues.txt");
+    std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keyvalues 1\nbool isGuide false\n");
 
     EXPECT_EQ(launch({"--headless", "--frames", "2", "--data-dir", dir.string(), "--screenshot",
                       (dir / "boat.png").string()}),
