@@ -113,6 +113,20 @@ TEST_F(VaskPayerWorldTest, ObstaclesHurtWhetherRootXIsZeroOrMissing) {
     }
 }
 
+TEST_F(VaskPayerWorldTest, AShieldTakesTheHitInsteadOfALife) {
+    std::vector<std::string> rows = groundRows();
+    rows[10][12] = 'r';
+    useChunkMap(fixtureMap(rows));
+    openStage(0);
+    layer->isInvulnerable = false;
+    player->addProtect();
+    ASSERT_GT(tickUntil([&] { return layer->isInvulnerable; }, 200), 0);
+    EXPECT_EQ(player->lifeCount, 3);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"hinderHurt.mp3", "broken.mp3"}));
+    tick(18);
+    EXPECT_EQ(player->shieldSprite, nullptr);
+}
+
 TEST_F(VaskPayerWorldTest, TheScreenShakesOnEvenFramesAfterAHit) {
     openStage(0);
     layer->isInvulnerable = false;
