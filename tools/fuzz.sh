@@ -6,6 +6,7 @@
 #   tools/fuzz.sh [SECONDS]        e.g. tools/fuzz.sh 600 for a long run
 #   FUZZ_JOBS=N                    targets run at once (default: nproc / 4, at least 1)
 #   FUZZ_TARGETS="a b"             only these targets (names without fuzz_)
+#   FUZZ_SEED=N                    libFuzzer's random seed (default: its own choice)
 #
 # Prints, per target: executions, coverage (edges and features), corpus
 # size and findings. A new finding (a crash, sanitizer report, leak, hang or
@@ -101,6 +102,7 @@ run_target() {
     local seedDirs=()
     for d in "$src/seeds/$name" "$work/seeds/$name"; do [ -d "$d" ] && seedDirs+=("$d"); done
     timeout $((seconds + 300)) "$bin" -max_total_time="$seconds" -print_final_stats=1 -timeout=60 \
+        ${FUZZ_SEED:+-seed="$FUZZ_SEED"} \
         -rss_limit_mb=4096 -artifact_prefix="$work/findings/$name/" \
         "$work/corpus/$name" "${seedDirs[@]}" >>"$log" 2>&1
     local rc=$?

@@ -10,6 +10,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=0
 cd "$build" && ctest --output-on-failure -j "$(nproc)"
 # The fuzz targets, a few seconds each (BOATRACE_SKIP_FUZZ=1 skips them).
-[ -n "${BOATRACE_SKIP_FUZZ:-}" ] || "$root/tools/fuzz.sh" 5
+[ -n "${BOATRACE_SKIP_FUZZ:-}" ] || FUZZ_SEED=${FUZZ_SEED:-1} "$root/tools/fuzz.sh" 5
 # A minute of random-input soak through the launcher (BOATRACE_SKIP_SOAK=1 skips it).
-[ -n "${BOATRACE_SKIP_SOAK:-}" ] || "$root/tools/soak.sh" 1
+[ -n "${BOATRACE_SKIP_SOAK:-}" ] || SOAK_SEED=${SOAK_SEED:-1000} "$root/tools/soak.sh" 1

@@ -40,6 +40,9 @@
 //   (so the soak can keep the start of a run before the run).
 // - The frame count assumes the director is never paused (the game does not
 //   pause it; a paused director would also stop this callback).
+//
+// Index: Record ranges and hostile records / Looking at the screen /
+//        The gesture plan / The run
 #include <cxxabi.h>
 
 #include <climits>
@@ -77,7 +80,7 @@ constexpr int kGuideZ = 100;                     // the garage guides' menus and
 constexpr const char* kHandFramePrefix = "jiaoxue";  // the pointing hand's frames
 constexpr int kRecordBytes = 4 * Shop::kSlotCount;
 
-// ---- [SECTION] Record ranges -------------------------------------------------------------
+// ---- [SECTION] Record ranges and hostile records -----------------------------------------
 struct SlotRange {
     int first, last;
     int low, high;
