@@ -7,6 +7,7 @@ packages=(
   libtinyxml2-dev zlib1g-dev fonts-droid-fallback fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
+  xvfb xdotool x11-apps python3
   clang libclang-rt-dev
 )
 missing=()

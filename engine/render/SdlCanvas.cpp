@@ -300,6 +300,28 @@ Color4 SdlCanvas::standInColor(const std::string& name) {
 
 // ---- Pictures -----------------------------------------------------------------------
 
+namespace {
+// Whether a decoded picture covers every pixel it is drawn on: no alpha
+// channel and no colour key, or an alpha channel that is 255 throughout.
+bool everyPixelOpaque(SDL_Surface* s) {
+    Uint32 key = 0;
+    if (SDL_GetColorKey(s, &key) == 0) return false;
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    const auto* px = static_cast<const Uint8*>(rgba->pixels);
+    for (int y = 0; y < rgba->h && opaque; ++y)
+        for (int x = 0; x < rgba->w; ++x)
+            if (px[y * rgba->pitch + x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+}  // namespace
+
 const SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
     auto it = pictures_.find(file);
     if (it != pictures_.end()) return it->second;
@@ -311,6 +333,7 @@ const SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
         logLine("render: cannot read picture %s (%s); drawing a stand-in", path.c_str(), IMG_GetError());
         return p;
     }
+    p.opaque = everyPixelOpaque(surface);
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     p.width = surface->w;
     p.height = surface->h;
@@ -544,6 +567,8 @@ void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affin
             return;
         }
     }
+    // An opaque picture drawn at full opacity is a plain copy: no blending.
+    SDL_SetTextureBlendMode(p.texture, p.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     texturedQuad(p.texture, p.width, p.height, image.source, image.rotated, quad, world, tint, flipX, flipY);
 }
 

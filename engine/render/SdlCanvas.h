@@ -40,6 +40,9 @@
 //   font has no Latin letters) come from a fallback font
 //   (BOATRACE_FALLBACK_FONT_PATH, DejaVu Sans), run by run on one baseline.
 //   With neither font, text is drawn as one outlined box per character.
+// - A picture whose every pixel is opaque (found once, when it is decoded)
+//   is drawn at full opacity without blending: a plain copy, several times
+//   faster in software (water tiles, backdrops).
 // - The frame's clear is put off until something is drawn, and skipped when
 //   that is an opaque fill of the whole output (a screen's background layer):
 //   in software that is one full-screen write less a frame.
@@ -106,6 +109,7 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;  // nullptr: not there or broken
         int width = 0, height = 0;
+        bool opaque = false;  // every pixel at full alpha
     };
     struct Text {
         SDL_Texture* texture = nullptr;

@@ -53,7 +53,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title)
     }
     int w = std::max(1, static_cast<int>(std::lround(design.width * scale)));
     int h = std::max(1, static_cast<int>(std::lround(design.height * scale)));
-    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE);
     if (!r->window_) {
         logLine("render: cannot open a window (%s)", SDL_GetError());
         return nullptr;

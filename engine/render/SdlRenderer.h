@@ -16,7 +16,8 @@
 // - The window is the design size, scaled down (keeping its shape) to fit
 //   the screen's usable height when the screen is smaller; the director's
 //   frame size is set to the window's size, so windowToDesign maps mouse
-//   positions.
+//   positions. The window may be resized: the picture stretches over it
+//   (exact fit) and the front end hands the director the new size.
 // - saveScreenshot writes a PNG (IMG_SavePNG). Headless it is the last frame
 //   drawn (the surface). In a window the back buffer is not to be read after
 //   presenting, so the running scene is drawn again (unpresented; nothing has

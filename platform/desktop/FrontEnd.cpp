@@ -126,7 +126,10 @@ int runWindow(const LaunchOptions& options, InputScript& script, engine::SdlRend
                     break;
                 }
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        // Mouse positions are the resized window's: map them by its size.
+                        director.setFrameSize(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
                         minimised = true;
                         if (hooks.onBackground) hooks.onBackground();
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimised) {
