@@ -1,3 +1,13 @@
+// PlayVaskMenu (see the header for what it owns and decides).
+//
+// Index:
+//   [SECTION] Creation and set-up
+//   [SECTION] HUD buttons
+//   [SECTION] Pause
+//   [SECTION] Leaving the stage
+//   [SECTION] End-of-stage board
+//   [SECTION] Per frame
+//   [SECTION] Guide panels and relive
 #include "runner/PlayVaskMenu.h"
 
 #include <cmath>

@@ -25,15 +25,6 @@
 // - The relive is offered only when its button exists (it is made only
 //   when potions were held at set-up).
 // - Counters print "%d"; the character map draws digits only.
-//
-// Index:
-//   [SECTION] Creation and set-up
-//   [SECTION] HUD buttons
-//   [SECTION] Pause
-//   [SECTION] Leaving the stage
-//   [SECTION] End-of-stage board
-//   [SECTION] Per frame
-//   [SECTION] Guide panels and relive
 #pragma once
 #include "scene/Layer.h"
 

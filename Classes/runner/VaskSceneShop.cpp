@@ -1,3 +1,10 @@
+// VaskSceneShop (see the header for what it owns and decides).
+//
+// Index:
+//   [SECTION] Creation
+//   [SECTION] Refresh
+//   [SECTION] Buying
+//   [SECTION] The treasure box
 #include "runner/VaskSceneShop.h"
 
 #include <cstdio>

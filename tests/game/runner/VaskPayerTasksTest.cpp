@@ -3,6 +3,8 @@
 // and the end-of-stage board paying once.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Harness.h"
 #include "RunnerPlayFixture.h"
 #include "assets/TiledMap.h"
@@ -203,6 +205,16 @@ TEST_F(VaskPayerTasksTest, StarsPayByTheLivesLeftOnceAndAReplayPaysTheJewelsOnly
         EXPECT_EQ(coins(), 500 + c.paid);
         EXPECT_EQ(menu()->starReward, c.paid - 3);
     }
+}
+
+TEST_F(VaskPayerTasksTest, TheBoardsPaymentOnAHugePurseStopsAtTheIntsLimit) {
+    store().setInt(kKeyMoneyCount, INT_MAX - 10);
+    openOnGround(3);
+    player->jewelCount = 60;
+    player->enemy52Kills = 5;
+    tick(kPassFrames);
+    ASSERT_TRUE(layer->isOver);
+    EXPECT_EQ(coins(), INT_MAX);
 }
 
 TEST_F(VaskPayerTasksTest, TaskIndexOnlyRisesToTheNextStageAndNeverPast24) {
