@@ -17,7 +17,7 @@ namespace {
 
 const char* const kRecordName = "good_rms";
 
-// ---- Slot table: the record's order ----------------------------------------
+// [SECTION] Slot table: the record's order
 struct SlotRange {
     int first;  // slot number of values[0]
     int* values;
@@ -121,7 +121,7 @@ int& Shop::slot(int n) {
     return scratch;
 }
 
-// ---- Writer and reader ------------------------------------------------------
+// [SECTION] Writer and reader
 
 int Shop::saveToRMS_isBuy(int) {
     DWRMS record(kRecordName, false);

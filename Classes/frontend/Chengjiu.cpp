@@ -30,7 +30,7 @@
 
 using engine::Vec2;
 
-// ---- 1. Statics and factories ----------------------------------------------
+// [SECTION] 1. Statics and factories
 const int Chengjiu::achievementReward[kRowCount] = {100, 200,  500,   100, 500, 100,  1000, 5000, 200, 2000,
                                                     10000, 100, 500, 200, 500, 2000, 500,  200,  500};
 
@@ -83,7 +83,7 @@ Chengjiu::~Chengjiu() {
     if (lockSprite && lockSprite->getParent() == this) lockSprite = nullptr;
 }
 
-// ---- 2. Set-up -----------------------------------------------------------
+// [SECTION] 2. Set-up
 bool Chengjiu::init() {
     heroType = HeroType::heroType;
     purchaseCountdown = 0;
@@ -138,7 +138,7 @@ bool Chengjiu::init() {
     return true;
 }
 
-// ---- 3. Rows ---------------------------------------------------------------
+// [SECTION] 3. Rows
 bool Chengjiu::isCollected(int reached, int pending) { return reached == 1 && pending == 0; }
 
 void Chengjiu::addRow(int i) {
@@ -168,7 +168,7 @@ void Chengjiu::addRow(int i) {
     ScreenKit::fadeInLater(rowStatus[i], 1.2f, 0.6f);
 }
 
-// ---- 4. Per frame ----------------------------------------------------------
+// [SECTION] 4. Per frame
 void Chengjiu::step(float) {
     if (firstRow && thumbSprite) {
         float y = kThumbTop + 56 - firstRow->getPositionY() / ChengjiuLayer::kDragRange * 300;
@@ -187,7 +187,7 @@ void Chengjiu::step(float) {
     }
 }
 
-// ---- 5. Buttons and keys ---------------------------------------------------
+// [SECTION] 5. Buttons and keys
 void Chengjiu::keyBackClicked() { backCallback(nullptr); }
 
 void Chengjiu::backCallback(engine::Node*) {
@@ -223,7 +223,7 @@ void Chengjiu::callbackPlayer(engine::Node*) {
     ScreenKit::playSound(kLevelSelectSound);
 }
 
-// ---- 6. Hidden confirmation panel ------------------------------------------
+// [SECTION] 6. Hidden confirmation panel
 void Chengjiu::buildHiddenPanel() {
     lockSprite = frameAt(this, "texiao (1).png", Vec2(0, 0));
     Vec2 middle(270, 500);
@@ -276,8 +276,7 @@ void Chengjiu::callbackfanhui(engine::Node*) {
     if (mainMenu) mainMenu->setEnabled(true);
 }
 
-// ---- Progress (saved in good_rms) ----
+// [SECTION] Progress (saved in good_rms)
 // Initial values, written only here; keep them constant initialisers (Shop
 // copies them before main for resetProgressToDefaults).
 int Chengjiu::isChengjiu[19] = {};
-// ---- end Progress ----

@@ -55,11 +55,10 @@ public:
     bool init();
     ~Chengjiu() override;
 
-    // ---- Progress (saved in good_rms) ----
+    // [SECTION] Progress (saved in good_rms)
     static int isChengjiu[19];  // 1 = achievement done
-    // ---- end Progress ----
 
-    // ---- Screen statics (valid while the screen exists) ----
+    // [SECTION] Screen statics (valid while the screen exists)
     static int heroType;                      // copy of HeroType::heroType
     static engine::LabelBMFont* heroMoney;    // coins shown
     static engine::LabelBMFont* baoshiMoney;  // diamonds shown
@@ -67,7 +66,7 @@ public:
     // The level select's scene factory (HeroLevel::scene).
     static engine::Scene* (*levelSelectScene)();
 
-    // ---- Per frame, buttons, keys ----
+    // [SECTION] Per frame, buttons, keys
     void step(float dt);
     void keyBackClicked() override;
     void backCallback(engine::Node* sender);
@@ -78,7 +77,7 @@ public:
     void callbackNo(engine::Node* sender);
     void callbackfanhui(engine::Node* sender);
 
-    // ---- Nodes (plain pointers into this screen's tree) ----
+    // [SECTION] Nodes (plain pointers into this screen's tree)
     ChengjiuLayer* listLayer = nullptr;
     engine::Node* firstRow = nullptr;
     engine::Sprite* thumbSprite = nullptr;

@@ -83,7 +83,7 @@ bool HelpScene::init() {
     return true;
 }
 
-// ---- Pages -------------------------------------------------------------------
+// [SECTION] Pages
 
 void HelpScene::showDotOf(int page) {
     for (int i = 0; i < kPages; ++i) yellowDots[i]->setVisible(i == page);
@@ -103,7 +103,7 @@ void HelpScene::slideToCurrent() {
 
 void HelpScene::call0(engine::Node*) { isSliding = false; }
 
-// ---- Input -------------------------------------------------------------------
+// [SECTION] Input
 
 void HelpScene::touchesBegan(const std::vector<engine::Touch*>& touches) {
     if (!touches.empty()) touchStart = touches.front()->location;
@@ -133,7 +133,7 @@ void HelpScene::touchesEnded(const std::vector<engine::Touch*>& touches) {
 
 void HelpScene::keyBackClicked() { backCallback(this); }
 
-// ---- Leaving -------------------------------------------------------------------
+// [SECTION] Leaving
 
 void HelpScene::backCallback(engine::Node*) {
     ScreenKit::playClick();
@@ -145,7 +145,7 @@ void HelpScene::backCallback(engine::Node*) {
     ScreenKit::leaveToRaceOrMenu(this, kLeaveFade);
 }
 
-// ---- Never bound -----------------------------------------------------------------
+// [SECTION] Never bound
 
 void HelpScene::callBackYe0(engine::Node*) {
     ScreenKit::playClick();

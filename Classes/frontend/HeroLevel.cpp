@@ -29,7 +29,7 @@
 
 using engine::Vec2;
 
-// ==== 1. Statics and the level table ========================================
+// [SECTION] 1. Statics and the level table
 
 int HeroLevel::levelType = 0;
 
@@ -91,7 +91,7 @@ engine::LabelTTF* yellowText(const char* text, float size, engine::Size box, Vec
 
 }  // namespace
 
-// ==== 2. Levels =============================================================
+// [SECTION] 2. Levels
 
 int HeroLevel::highestOpenLevel() { return std::max(GameScene::passLevel, 0); }
 
@@ -118,7 +118,7 @@ const char* HeroLevel::goalOf(int level) {
     return r ? (iTools::isEnglish ? r->goalEn : r->goalCn) : "";
 }
 
-// ==== 3. Scene and set-up ===================================================
+// [SECTION] 3. Scene and set-up
 
 engine::Scene* HeroLevel::scene() {
     engine::Scene* s = engine::Scene::create();
@@ -189,7 +189,7 @@ bool HeroLevel::init() {
     return true;
 }
 
-// ==== 4. Showing a level ====================================================
+// [SECTION] 4. Showing a level
 
 engine::Sprite* HeroLevel::currentPicture() const { return levelSprites[bounded(levelType)]; }
 
@@ -203,7 +203,7 @@ void HeroLevel::showLevel(int k) {
     lockMark->setVisible(!isOpen(levelType));
 }
 
-// ==== 5. Buttons, touches, keys =============================================
+// [SECTION] 5. Buttons, touches, keys
 
 void HeroLevel::callbackLeftButton(engine::Node*) {
     const int k = bounded(levelType) - 1;
@@ -260,7 +260,7 @@ void HeroLevel::touchesEnded(const std::vector<engine::Touch*>& touches) {
         callbackLeftButton(nullptr);
 }
 
-// ==== 6. Race start =========================================================
+// [SECTION] 6. Race start
 
 void HeroLevel::startRace() {
     engine::SpriteFrameCache::shared().clear();

@@ -53,7 +53,7 @@ public:
 
     static int levelType;  // level shown, 0..11
 
-    // ---- Levels (record values bounded here) ----
+    // [SECTION] Levels (record values bounded here)
     // GameScene::passLevel, negative taken as 0.
     static int highestOpenLevel();
     static bool isOpen(int level);
@@ -67,7 +67,7 @@ public:
     // Shared with the briefing: the race start after the play sound.
     static void startRace();
 
-    // ---- Buttons, touches, keys ----
+    // [SECTION] Buttons, touches, keys
     void callbackLeftButton(engine::Node* sender);
     void callbackRightButton(engine::Node* sender);
     void callPlay(engine::Node* sender);
@@ -80,7 +80,7 @@ public:
     // Shows level k (bounded), with the click.
     void showLevel(int k);
 
-    // ---- Read by tests ----
+    // [SECTION] Read by tests
     std::array<engine::Sprite*, kLevelCount> levelSprites{};
     engine::Rect pictureRect;
     engine::Vec2 touchStart;

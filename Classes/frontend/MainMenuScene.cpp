@@ -1,3 +1,5 @@
+// Index: Date / Construction / Title and bubbles / Buttons / Settings panel / Input /
+//        Progress (saved in good_rms)
 #include "frontend/MainMenuScene.h"
 
 #include <climits>
@@ -69,7 +71,7 @@ engine::MenuItemSprite* button(MainMenuScene* menu, const char* normal, const ch
 
 }  // namespace
 
-// ---- Date ------------------------------------------------------------------
+// [SECTION] Date
 
 void MainMenuScene::setDateSource(DateSource source) { dateSource() = source ? std::move(source) : deviceDate; }
 
@@ -91,7 +93,7 @@ void MainMenuScene::countDay() {
     }
 }
 
-// ---- Construction ----------------------------------------------------------
+// [SECTION] Construction
 
 engine::Scene* MainMenuScene::scene() { return wrapInScene(MainMenuScene::create()); }
 
@@ -185,7 +187,7 @@ bool MainMenuScene::init() {
     return true;
 }
 
-// ---- Title and bubbles -----------------------------------------------------
+// [SECTION] Title and bubbles
 
 void MainMenuScene::callzi(engine::Node*) {
     if (title)
@@ -208,7 +210,7 @@ void MainMenuScene::step(float) {
     }
 }
 
-// ---- Buttons ---------------------------------------------------------------
+// [SECTION] Buttons
 
 void MainMenuScene::callbackPlayer(engine::Node*) {
     ScreenKit::playClick();
@@ -255,7 +257,7 @@ void MainMenuScene::gameYidongExit() { Activity::current().exitGame(); }
 
 void MainMenuScene::jGameMoreGame() { Activity::current().moreGame(); }
 
-// ---- Settings panel ----------------------------------------------------------
+// [SECTION] Settings panel
 
 void MainMenuScene::callbackShezhi(engine::Node*) {
     if (panelOpen || !settingPanel) return;
@@ -298,7 +300,7 @@ void MainMenuScene::callOpenSound(engine::Node*) {
     Shop::saveToRMS_isBuy(0);
 }
 
-// ---- Input -------------------------------------------------------------------
+// [SECTION] Input
 
 void MainMenuScene::registerWithTouchDispatcher() {
     engine::TouchDispatcher::shared().addTargetedDelegate(this, getTouchPriority(), true);
@@ -310,9 +312,8 @@ void MainMenuScene::touchEnded(engine::Touch*) { closePanel(); }
 
 void MainMenuScene::keyBackClicked() { closePanel(); }
 
-// ---- Progress (saved in good_rms) ----
+// [SECTION] Progress (saved in good_rms)
 // Initial values, written only here; keep them constant initialisers (Shop
 // copies them before main for resetProgressToDefaults).
 int MainMenuScene::gameDay = 0;
 int MainMenuScene::dangday = 0;
-// ---- end Progress ----

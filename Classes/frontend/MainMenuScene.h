@@ -74,7 +74,7 @@ public:
     // Advances the days-played counter for today (set-up's step 2).
     static void countDay();
 
-    // ---- Buttons (the pressed item is ignored) ----
+    // [SECTION] Buttons (the pressed item is ignored)
     void callbackPlayer(engine::Node* sender);
     void callbackHelp(engine::Node* sender);
     void callbackShezhi(engine::Node* sender);
@@ -118,8 +118,7 @@ public:
     engine::Menu* buttons() const;
     engine::Menu* switches = nullptr;
 
-    // ---- Progress (saved in good_rms) ----
+    // [SECTION] Progress (saved in good_rms)
     static int gameDay;  // days on which the main menu was opened
     static int dangday;  // day of the month (1 to 31) last counted
-    // ---- end Progress ----
 };

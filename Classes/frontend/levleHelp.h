@@ -41,7 +41,7 @@ public:
     void callPlay(engine::Node* sender);
     void backCallback(engine::Node* sender);
 
-    // ---- Read by tests ----
+    // [SECTION] Read by tests
     int levelIndex = 0;
     engine::Sprite* marker = nullptr;  // null when the level is no level
     engine::LabelTTF* goalLabel = nullptr;

@@ -1,3 +1,6 @@
+// Index: Progress (saved in good_rms) / Screen statics and constant data / Set-up /
+//        Category view and navigation / Purchases / Guided steps (tutorial only) /
+//        Unlock panel (built hidden; nothing shows it) / Helpers
 #include "garage/Build.h"
 
 #include <algorithm>
@@ -23,13 +26,12 @@
 
 using engine::Vec2;
 
-// ---- Progress (saved in good_rms) ----
+// [SECTION] Progress (saved in good_rms)
 // Initial values, written only here; keep them constant initialisers (Shop
 // copies them before main for resetProgressToDefaults).
 int Build::isBuyZhuanbei[6][5] = {};
-// ---- end Progress ----
 
-// ---- Screen statics and constant data ----
+// [SECTION] Screen statics and constant data
 int Build::heroType = 0;
 engine::LabelBMFont* Build::heroMoney = nullptr;
 engine::LabelBMFont* Build::baoshiMoney = nullptr;
@@ -73,9 +75,7 @@ void showIf(engine::Node* node, bool visible) {
 }
 }  // namespace
 
-// ============================================================================
-// Set-up
-// ============================================================================
+// [SECTION] Set-up
 
 engine::Scene* Build::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -301,9 +301,7 @@ bool Build::init() {
     return true;
 }
 
-// ============================================================================
-// Category view and navigation
-// ============================================================================
+// [SECTION] Category view and navigation
 
 bool Build::isCategoryViewOpen() const { return detailBoard && detailBoard->isVisible(); }
 
@@ -397,9 +395,7 @@ void Build::calljiasu1(engine::Node*) {
     for (engine::Sprite* s : boostNodes) showIf(s, false);
 }
 
-// ============================================================================
-// Purchases
-// ============================================================================
+// [SECTION] Purchases
 
 bool Build::tryBuy(int c) {
     const int b = boat();
@@ -544,9 +540,7 @@ void Build::calljiaxing0(engine::Node* node) { showIf(node, false); }
 
 void Build::calljiaxing(engine::Node*) { showIf(plusOneSprite, false); }
 
-// ============================================================================
-// Guided steps (tutorial only)
-// ============================================================================
+// [SECTION] Guided steps (tutorial only)
 
 void Build::callbackBuy0(engine::Node*) {
     if (!tutorialRunning()) return;
@@ -583,9 +577,7 @@ void Build::callbackBuy4(engine::Node*) {
     ScreenKit::showGuideHand(guideHand, Vec2(274, 46));
 }
 
-// ============================================================================
-// Unlock panel (built hidden; nothing shows it)
-// ============================================================================
+// [SECTION] Unlock panel (built hidden; nothing shows it)
 
 void Build::buildUnlockPanel() {
     auto hidden = [this](const char* frame) {
@@ -658,9 +650,7 @@ void Build::step(float) {
     }
 }
 
-// ============================================================================
-// Helpers
-// ============================================================================
+// [SECTION] Helpers
 
 int Build::boat() const { return std::clamp(Build::heroType, 0, 5); }
 

@@ -47,17 +47,16 @@ public:
     // Clears the node statics that point into this screen.
     ~Build() override;
 
-    // ---- Progress (saved in good_rms) ----
+    // [SECTION] Progress (saved in good_rms)
     static int isBuyZhuanbei[6][5];  // levels 0 to 5, row per boat
-    // ---- end Progress ----
 
-    // ---- Screen statics (valid while the screen exists) ----
+    // [SECTION] Screen statics (valid while the screen exists)
     static int heroType;  // the boat shown and upgraded, 0 to 5
     static engine::LabelBMFont* heroMoney;
     static engine::LabelBMFont* baoshiMoney;
     static engine::Sprite* lockSprite;
 
-    // ---- Constant data ----
+    // [SECTION] Constant data
     static constexpr int kCategories = 4;
     static constexpr int kMaxLevel = 5;
     static const int upgradePrice[5][5];   // by category, levels bought
@@ -66,7 +65,7 @@ public:
     static const char* const upgradeDescriptions[4];
     static const char* const upgradeBoatNames[6];
 
-    // ---- Menu and action callbacks ----
+    // [SECTION] Menu and action callbacks
     void step(float dt);
     void callbackBuyCar(engine::Node* sender);
     void callbackBuyCar0(engine::Node* sender);
@@ -92,7 +91,7 @@ public:
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
     void keyBackClicked() override;
 
-    // ---- Read by tests ----
+    // [SECTION] Read by tests
     bool isCategoryViewOpen() const;
     int selectedCategory = 0;
     engine::Sprite* boatSprite = nullptr;

@@ -1,3 +1,5 @@
+// Index: 1. Statics and tables / 2. Set-up / 3. Per frame / 4. Opening end and ripples /
+//        5. Guided steps / 6. Purchases / 7. Start and back / 8. Hidden leftovers
 #include "garage/BuyGood.h"
 
 #include <cstdio>
@@ -26,7 +28,7 @@
 
 using engine::Vec2;
 
-// ---- 1. Statics and tables ------------------------------------------------
+// [SECTION] 1. Statics and tables
 engine::LabelBMFont* BuyGood::heroMoney = nullptr;
 engine::LabelBMFont* BuyGood::baoshiMoney = nullptr;
 int BuyGood::heroType = 0;
@@ -136,7 +138,7 @@ int* BuyGood::stockCounter(int kind) {
     }
 }
 
-// ---- 2. Set-up ---------------------------------------------------------------
+// [SECTION] 2. Set-up
 engine::Scene* BuyGood::scene() {
     engine::Scene* s = engine::Scene::create();
     if (BuyGood* layer = BuyGood::create()) s->addChild(layer);
@@ -316,7 +318,7 @@ void BuyGood::buildTray() {
     }
 }
 
-// ---- 3. Per frame ------------------------------------------------------------
+// [SECTION] 3. Per frame
 void BuyGood::step(float) {
     for (int k = 0; k < kKinds; ++k) {
         const bool none = *stockCounter(k) < 1;
@@ -355,7 +357,7 @@ void BuyGood::callmuban(engine::Node* node) {
     if (node && validBoard(node->getTag())) boardBobbing[node->getTag()] = 0;
 }
 
-// ---- 4. Opening end and ripples ---------------------------------------------
+// [SECTION] 4. Opening end and ripples
 void BuyGood::callyidong(engine::Node*) {
     for (uint8_t& f : boardBobbing) f = 0;
     rippleLoop(rippleLeft, &BuyGood::shuibo0);
@@ -384,7 +386,7 @@ void BuyGood::shuibo1(engine::Node*) {
     rippleLoop(rippleRight, &BuyGood::shuibo1);
 }
 
-// ---- 5. Guided steps ---------------------------------------------------------
+// [SECTION] 5. Guided steps
 void BuyGood::callbackBuy0(engine::Node*) {
     if (GameScene::teacheIsOver != 0) return;
     guideLayer = ScreenKit::popGuideLayer(this, nullptr, [this]() { callbackBuy1(nullptr); });
@@ -405,7 +407,7 @@ void BuyGood::callbackBuy2(engine::Node*) {
     ScreenKit::showGuideHand(guideHand, Vec2(274, 46));
 }
 
-// ---- 6. Purchases ------------------------------------------------------------
+// [SECTION] 6. Purchases
 void BuyGood::callbackBuyCar(engine::Node* sender) {
     ScreenKit::playClick();
     if (!sender || !validBoard(sender->getTag())) {
@@ -560,7 +562,7 @@ void BuyGood::callmubandong(engine::Node* node) {
     boardBuyItems[t]->setEnabled(true);
 }
 
-// ---- 7. Start and back -------------------------------------------------------
+// [SECTION] 7. Start and back
 void BuyGood::callbackPlayer(engine::Node*) {
     if (started) return;
     started = true;
@@ -599,7 +601,7 @@ void BuyGood::backCallback(engine::Node*) {
 
 void BuyGood::keyBackClicked() { backCallback(nullptr); }
 
-// ---- 8. Hidden leftovers -----------------------------------------------------
+// [SECTION] 8. Hidden leftovers
 // A boat-unlock dialog that nothing shows; kept so its buttons behave if it
 // is ever shown.
 void BuyGood::buildHiddenDialog() {

@@ -60,7 +60,7 @@ public:
     bool init();
     void keyBackClicked() override;
 
-    // ---- screen statics ----
+    // [SECTION] screen statics
     static engine::LabelBMFont* heroMoney;
     static engine::LabelBMFont* baoshiMoney;
     static int heroType;
@@ -79,7 +79,7 @@ public:
     void step(float dt);
     void update(float dt) override { step(dt); }
 
-    // ---- callbacks ----
+    // [SECTION] callbacks
     void callbackPlayer(engine::Node* sender);
     void backCallback(engine::Node* sender);
     void callbackBuy0(engine::Node* node);
@@ -98,7 +98,7 @@ public:
     void callbackNo(engine::Node* sender);
     void callbackfanhui(engine::Node* sender);
 
-    // ---- nodes (plain pointers into the tree; read by tests) ----
+    // [SECTION] nodes (plain pointers into the tree; read by tests)
     engine::Sprite* boardSprites[kBoards] = {};
     engine::MenuItemSprite* boardBuyItems[kBoards] = {};
     engine::LabelBMFont* priceLabels[kBoards] = {};
@@ -124,7 +124,7 @@ public:
     engine::LayerColor* curtainLeft = nullptr;
     engine::LayerColor* curtainRight = nullptr;
 
-    // ---- state ----
+    // [SECTION] state
     uint8_t boardBobbing[kBoards] = {};
     uint8_t boardBusy[kBoards] = {};
     int pendingDraw = -1;

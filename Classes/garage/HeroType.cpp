@@ -33,19 +33,17 @@
 
 using engine::Vec2;
 
-// ==== 1. Statics and constant data ==========================================
+// [SECTION] 1. Statics and constant data
 
-// ---- Progress (saved in good_rms) ----
+// [SECTION] Progress (saved in good_rms)
 // Initial values, written only here; keep them constant initialisers (Shop
 // copies them before main for resetProgressToDefaults).
 int HeroType::dps[6][5] = {
     {2, 2, 2, 2, 2}, {3, 3, 3, 3, 3}, {4, 4, 4, 4, 4}, {5, 5, 5, 5, 5}, {6, 6, 6, 6, 6}, {6, 6, 6, 6, 6},
 };
-// ---- end Progress ----
 
-// ---- Selection (not saved) ----
+// [SECTION] Selection (not saved)
 int HeroType::heroType = 0;
-// ---- end Selection ----
 
 engine::Rect HeroType::kuangRect[HeroType::kBoatCount];
 engine::Sprite* HeroType::huakuais = nullptr;
@@ -94,7 +92,7 @@ int HeroType::selectedBoat() { return std::clamp(heroType, 0, kBoatCount - 1); }
 
 bool HeroType::owned(int boat) { return boat >= 0 && boat < kBoatCount && GameScene::buyCar[boat] != 0; }
 
-// ==== 2. Scene and creation =================================================
+// [SECTION] 2. Scene and creation
 
 engine::Scene* HeroType::scene() {
     engine::Scene* s = engine::Scene::create();
@@ -115,7 +113,7 @@ HeroType::~HeroType() {
     if (baoshiMoney == diamonds_) baoshiMoney = nullptr;
 }
 
-// ==== 3. Set-up =============================================================
+// [SECTION] 3. Set-up
 
 bool HeroType::init() {
     GameScene::isDIanhua = 0;
@@ -338,7 +336,7 @@ void HeroType::buildPanel() {
     addChild(menu, kMenuZ);
 }
 
-// ==== 4. Per-frame step =====================================================
+// [SECTION] 4. Per-frame step
 
 void HeroType::step(float) {
     const int sel = selectedBoat();
@@ -386,7 +384,7 @@ void HeroType::step(float) {
     }
 }
 
-// ==== 5. Purchase ===========================================================
+// [SECTION] 5. Purchase
 
 bool HeroType::pay(int boat) {
     int& held = boat == kDiamondBoat ? GameScene::baoshi : GameScene::moneys;
@@ -430,7 +428,7 @@ void HeroType::callbackBuyCar(engine::Node* sender) {
     markBought(k);
 }
 
-// ==== 6. Buttons and keys ===================================================
+// [SECTION] 6. Buttons and keys
 
 void HeroType::leaveTo(engine::Scene* next) { ScreenKit::replaceWithFade(next); }
 
@@ -453,7 +451,7 @@ void HeroType::callbackPlayer(engine::Node*) {
 
 void HeroType::touchesEnded(const std::vector<engine::Touch*>&) { boatSprites[selectedBoat()]->setOpacity(255); }
 
-// ==== 7. Guided steps =======================================================
+// [SECTION] 7. Guided steps
 
 void HeroType::callbackBuy0(engine::Node*) {
     if (GameScene::teacheIsOver != 0) return;
@@ -499,7 +497,7 @@ void HeroType::callbackBuy2(engine::Node*) {
     ScreenKit::showGuideHand(guideHand, Vec2(480, 32));
 }
 
-// ==== 8. Hidden confirmation panel ==========================================
+// [SECTION] 8. Hidden confirmation panel
 
 void HeroType::callbackYes(engine::Node*) {
     ScreenKit::playClick();

@@ -51,23 +51,21 @@ public:
     bool init();
     ~HeroType() override;
 
-    // ---- Progress (saved in good_rms) ----
+    // [SECTION] Progress (saved in good_rms)
     // One row per boat: attack, hull, defence, speed, handling.
     static int dps[6][5];
-    // ---- end Progress ----
 
-    // ---- Selection (not saved) ----
+    // [SECTION] Selection (not saved)
     static int heroType;  // selected boat, 0 to 5
-    // ---- end Selection ----
 
-    // ---- Shared with the list (valid while the screen exists) ----
+    // [SECTION] Shared with the list (valid while the screen exists)
     static engine::Rect kuangRect[kBoatCount];  // rows' tap areas, content coordinates
     static engine::Sprite* huakuais;            // scroll thumb
     static engine::Sprite* lockSprite;          // the selected boat's lock marker
     static engine::LabelBMFont* heroMoney;      // coins shown
     static engine::LabelBMFont* baoshiMoney;    // diamonds shown
 
-    // ---- Frame, buttons and keys ----
+    // [SECTION] Frame, buttons and keys
     void step(float dt);
     void callbackBuyCar(engine::Node* sender);
     void callbackPlayer(engine::Node* sender);  // next: the item shop
@@ -76,18 +74,18 @@ public:
     void keyBackClicked() override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
 
-    // ---- Guided steps (tutorial not over) ----
+    // [SECTION] Guided steps (tutorial not over)
     void callbackBuy0(engine::Node* node);
     void callbackBuy1(engine::Node* node);
     void callbackBuy2(engine::Node* node);
     void callbackBuyCar0(engine::Node* sender);
 
-    // ---- Hidden confirmation panel ----
+    // [SECTION] Hidden confirmation panel
     void callbackYes(engine::Node* sender);
     void callbackNo(engine::Node* sender);
     void callbackfanhui(engine::Node* sender);
 
-    // ---- Read by tests ----
+    // [SECTION] Read by tests
     Shezhe* listLayer = nullptr;
     engine::Node* contentLayer = nullptr;
     std::array<engine::Sprite*, kBoatCount> boatSprites{};

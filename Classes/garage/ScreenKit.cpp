@@ -26,14 +26,14 @@ namespace ScreenKit {
 using engine::Node;
 using engine::Vec2;
 
-// ---- 1. Sounds -----------------------------------------------------------
+// [SECTION] 1. Sounds
 void playSound(const std::string& file) {
     if (iTools::isSound0) engine::AudioEngine::shared().playEffect(file);
 }
 
 void playClick() { playSound(kClickSound); }
 
-// ---- 2. Opening moves ----------------------------------------------------
+// [SECTION] 2. Opening moves
 void slideIn(Node* node, Vec2 from, Vec2 to, float seconds) {
     if (!node) return;
     node->setPosition(from);
@@ -67,7 +67,7 @@ engine::Sprite* addTopBar(Node* screen, const std::string& frameName, int z) {
     return bar;
 }
 
-// ---- 3. Currency panel ---------------------------------------------------
+// [SECTION] 3. Currency panel
 namespace {
 std::string amountText(int amount) {
     char buf[16];
@@ -117,7 +117,7 @@ void printAmount(engine::LabelBMFont* label, int amount) {
     if (label) label->setString(amountText(amount));
 }
 
-// ---- 4. Guided steps -----------------------------------------------------
+// [SECTION] 4. Guided steps
 engine::LayerColor* popGuideLayer(Node* screen, engine::LayerColor* guide, std::function<void()> next) {
     if (!guide) {
         if (!screen) return nullptr;
@@ -163,7 +163,7 @@ void setItemsEnabled(std::initializer_list<engine::MenuItem*> items, bool enable
         if (item) item->setEnabled(enabled);
 }
 
-// ---- 5. Label helpers ----------------------------------------------------
+// [SECTION] 5. Label helpers
 engine::LabelTTF* setLabelString(const std::string& chinese, const std::string& other, float size,
                                  const std::string& font) {
     return engine::LabelTTF::create(iTools::isEnglish == 0 ? chinese : other, font, size);
@@ -182,7 +182,7 @@ Node* setLabelAtlasString(Node* screen, const std::string& chinese, const std::s
     return label;
 }
 
-// ---- 6. Small helpers ----------------------------------------------------
+// [SECTION] 6. Small helpers
 bool loopAnimation(Node* node, const std::string& name) {
     if (!node) return false;
     engine::Animate* a = engine::AnimationSetLoader::shared().animationNamed(name);

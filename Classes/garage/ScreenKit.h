@@ -50,14 +50,14 @@ class Sprite;
 
 namespace ScreenKit {
 
-// ---- 1. Sounds -----------------------------------------------------------
+// [SECTION] 1. Sounds
 constexpr const char* kClickSound = "Sound/MouseClick.ogg";
 // Plays the click when sound effects are on (iTools::isSound0).
 void playClick();
 // Plays any effect when sound effects are on.
 void playSound(const std::string& file);
 
-// ---- 2. Opening moves ----------------------------------------------------
+// [SECTION] 2. Opening moves
 // Places the node at `from` and moves it to `to` in `seconds`.
 void slideIn(engine::Node* node, engine::Vec2 from, engine::Vec2 to, float seconds);
 // Hides the node; after `delay` it is shown and faded in over `fade`.
@@ -83,7 +83,7 @@ void dropInWithBounce(engine::Node* node, engine::Vec2 from, engine::Vec2 to, fl
 // (270, 918) in 1 s and bouncing until 1.5 s.
 engine::Sprite* addTopBar(engine::Node* screen, const std::string& frameName, int z = 0);
 
-// ---- 3. Currency panel ---------------------------------------------------
+// [SECTION] 3. Currency panel
 constexpr float kPanelDrop = 480, kPanelDropSeconds = 0.8f;
 constexpr const char* kPanelFont = "zuanshi-jinbi_num.fnt";
 struct CurrencyPanel {
@@ -98,7 +98,7 @@ CurrencyPanel addCurrencyPanel(engine::Node* screen, int z = 0);
 // Prints the amount "%d" into a counter.
 void printAmount(engine::LabelBMFont* label, int amount);
 
-// ---- 4. Guided steps -----------------------------------------------------
+// [SECTION] 4. Guided steps
 constexpr int kGuideZ = 100, kGuideHandZ = 101;
 constexpr uint8_t kGuideOpacity = 128;
 constexpr float kGuidePopSeconds = 0.5f;
@@ -120,7 +120,7 @@ void showGuideHand(engine::Sprite* hand, engine::Vec2 position);
 // Enables or disables items without hiding them (null items are skipped).
 void setItemsEnabled(std::initializer_list<engine::MenuItem*> items, bool enabled);
 
-// ---- 5. Label helpers ----------------------------------------------------
+// [SECTION] 5. Label helpers
 // A text label of the given size: the first text on a Chinese device
 // (iTools::isEnglish == 0), else the second. An empty font is the default.
 engine::LabelTTF* setLabelString(const std::string& chinese, const std::string& other, float size,
@@ -136,7 +136,7 @@ constexpr int kAtlasCellWidth = 10, kAtlasCellHeight = 20, kAtlasFirstChar = 'A'
 engine::Node* setLabelAtlasString(engine::Node* screen, const std::string& chinese, const std::string& other,
                                   engine::Vec2 position);
 
-// ---- 6. Small helpers ----------------------------------------------------
+// [SECTION] 6. Small helpers
 // Runs a named animation for ever on the node; false when it is missing.
 bool loopAnimation(engine::Node* node, const std::string& name);
 // A frame sprite at the position, added to the parent at z (when given).

@@ -13,9 +13,8 @@ void Bullet::emptyList(engine::RefList<Bullet>& list) {
     list.clear();
 }
 
-// ---- Player bullets ----
+// [SECTION] Player bullets
 engine::Rect Bullet::getRect() const {
     const engine::Vec2 p = getPosition();
     return engine::Rect(p.x - kBoxSize / 2, p.y - kBoxSize / 2, kBoxSize, kBoxSize);
 }
-// ---- end Player bullets ----

@@ -24,17 +24,15 @@ public:
 
     int speed = 12;  // no movement reads it
 
-    // ---- Enemy boats ----
+    // [SECTION] Enemy boats
     // Hooks called at a hit; no effect.
     void explode(engine::Sprite*) {}
     void explode0(engine::Sprite*) {}
-    // ---- end Enemy boats ----
 
-    // ---- Player bullets ----
+    // [SECTION] Player bullets
     static constexpr float kBoxSize = 30;
     // (x - 15, y - 15, 30, 30) around the position.
     engine::Rect getRect() const;
-    // ---- end Player bullets ----
 
 private:
     friend class RKBasicSprite;

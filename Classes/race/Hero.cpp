@@ -1,3 +1,4 @@
+// Index: Statics / Factories / HP and bars / Box / Explosion / Effects / Player fire
 #include "race/Hero.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 #include "scene/Layer.h"
 #include "garage/ScreenKit.h"
 
-// ---- Statics ----
+// [SECTION] Statics
 float Hero::maxBlood = 0;
 bool Hero::isOver = false;
 const engine::Size Hero::carSize[kBoatTypes] = {{82, 133}, {82, 133}, {82, 133},
@@ -40,7 +41,7 @@ int boundedLevel(int level, int boat, const char* what) {
 }
 }  // namespace
 
-// ---- Factories ----
+// [SECTION] Factories
 Hero* Hero::HeroWithSpriteFrameName(const char* frameName) { return makeWithFrameName<Hero>(frameName, "Hero"); }
 
 Hero* Hero::HeroWithSpriteFrame(engine::SpriteFrame* frame) { return makeWithFrame<Hero>(frame, "Hero"); }
@@ -79,7 +80,7 @@ void Hero::storeRaceSpeeds() {
     GameScene::maxCarSpeed = speedCap;
 }
 
-// ---- HP and bars ----
+// [SECTION] HP and bars
 void Hero::setBlood(float change) {
     if (change < 0) {
         change += static_cast<float>(defence);
@@ -104,14 +105,14 @@ void Hero::showOnBar(engine::Sprite* bar, float value) {
     bar->setTextureRect(engine::Rect(r.origin.x, r.origin.y, static_cast<float>(width), r.size.height));
 }
 
-// ---- Box ----
+// [SECTION] Box
 engine::Rect Hero::getRect() const {
     const engine::Size s = carSize[boatIndex(HeroType::heroType)];
     const engine::Vec2 p = getPosition();
     return engine::Rect(p.x - s.width / 2, p.y - s.height / 2, s.width, s.height);
 }
 
-// ---- Explosion ----
+// [SECTION] Explosion
 void Hero::explode() {
     ScreenKit::playSound("Sound/baozha1.ogg");
     // A second explosion replaces a running one, whose end then never comes.
@@ -145,7 +146,7 @@ void Hero::offerRevive() {
     race->gamefuhuo();
 }
 
-// ---- Effects ----
+// [SECTION] Effects
 GameScene* Hero::raceLayer() const { return GameScene::raceOf(this); }
 
 void Hero::updateEffect(float) {
@@ -328,7 +329,7 @@ void Hero::endBoost(GameScene* race) {
     if (race->boostGlow) race->boostGlow->setOpacity(0);
 }
 
-// ---- Player fire ----
+// [SECTION] Player fire
 const char* const Hero::gunImage[5] = {"gunfire (1).png", "gunfire (2).png", "gunfire (3).png", "BB02.png",
                                        "gun3.png"};
 const char* const Hero::bulletImage[kBoatTypes] = {"zidan01.png", "zidan04.png", "zidan03.png",
@@ -494,4 +495,3 @@ void Hero::bulletPos(float) {
                        p.y + static_cast<float>(kBulletStep * std::cos(a)));
     }
 }
-// ---- end Player fire ----

@@ -71,7 +71,7 @@ class Node;
 
 class Hero : public RKBasicSprite {
 public:
-    // ---- Statics ----
+    // [SECTION] Statics
     static constexpr int kBoatTypes = 6;
     static constexpr float kBarWidth = 220;
     static constexpr int kStartLane = 2;
@@ -87,26 +87,26 @@ public:
     // A boat type bounded to 0..5, for use as an index.
     static int boatIndex(int type);
 
-    // ---- Factories ----
+    // [SECTION] Factories
     static Hero* HeroWithSpriteFrameName(const char* frameName);
     static Hero* HeroWithSpriteFrame(engine::SpriteFrame* frame);
     ~Hero() override;
 
-    // ---- HP and bars ----
+    // [SECTION] HP and bars
     // Negative for a hit (at least 0.2 lost, defence added), positive heals.
     void setBlood(float change);
     // Sets the bar's width to value / maxBlood x 220, keeping origin and height.
     static void showOnBar(engine::Sprite* bar, float value);
 
-    // ---- Box ----
+    // [SECTION] Box
     engine::Rect getRect() const;
 
-    // ---- Explosion ----
+    // [SECTION] Explosion
     void explode();
     void callClear(engine::Node* node);
     void callClearColor(engine::Node*) { isHurt = false; }
 
-    // ---- Effects ----
+    // [SECTION] Effects
     // The boat's per-frame work: blink, requested boost, shield and heal
     // starts, HP-bar easing and death, hit flash, and the running timers.
     void updateEffect(float);
@@ -117,7 +117,7 @@ public:
     static constexpr int kJumpCardShieldFrames = 485;
     static constexpr int kJumpCardBoostFrames = 500;
 
-    // ---- Player fire ----
+    // [SECTION] Player fire
     // The guns and the race's bullet layer (once per race, after the boat
     // is on the race layer); the volleys every 12 frames while isFire with
     // the hit tests and culling; the bullets' flight (6 points a frame).
@@ -129,9 +129,8 @@ public:
     static constexpr float kCullY = 960;
     static const char* const gunImage[5];
     static const char* const bulletImage[kBoatTypes];
-    // ---- end Player fire ----
 
-    // ---- Fields (flags false, counters 0 unless noted) ----
+    // [SECTION] Fields (flags false, counters 0 unless noted)
     engine::RefPtr<engine::Sprite> warnSign, warnTip;
     int boatType = 0;
     int gunIndex = 0;
@@ -198,7 +197,7 @@ private:
     // Stops the race around the dying boat; the boat's own work goes on.
     void freezeRaceForDeath(GameScene* race);
 
-    // ---- Player fire ----
+    // [SECTION] Player fire
     void fireVolley(int pattern);
     // One bullet from the gun's muzzle; withAngle false leaves a new node's
     // tag (-1) and an unrotated picture.
@@ -209,5 +208,4 @@ private:
     // True when the bullet hit something and is spent.
     bool judgeBullet(Bullet* b);
     engine::RefPtr<engine::Node> bulletLayer_;  // this boat's batchBullet, cleared with it
-    // ---- end Player fire ----
 };

@@ -83,7 +83,7 @@ void PauseLayer::open() {
     for (engine::Node* child : getChildren()) runPulse(child);
 }
 
-// ---- Buttons ----
+// [SECTION] Buttons
 void PauseLayer::callbackPlay(engine::Node*) { choose(kContinue); }
 void PauseLayer::callbackreplay(engine::Node*) { choose(kRestart); }
 void PauseLayer::callbackBack(engine::Node*) { choose(kMenu); }
@@ -125,7 +125,7 @@ void PauseLayer::callKai(engine::Node*) {
     engine::Director::shared().replaceScene(engine::TransitionFade::create(kLeaveFade, next));
 }
 
-// ---- Switches ----
+// [SECTION] Switches
 void PauseLayer::callOpenSound(engine::Node*) {
     const bool on = iTools::isSound0 == 0;
     soundOffMark->setVisible(!on);

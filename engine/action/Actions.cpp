@@ -1,3 +1,5 @@
+// Index: Move / Scale / Rotate / Fade and tint / Blink / Jump / Paths / Instant actions /
+//        Sequence / Spawn / Repeat / Ease
 #include "action/Actions.h"
 
 #include <algorithm>
@@ -15,7 +17,7 @@ T* autoreleased(T* p) {
 float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
 }  // namespace
 
-// ---- Move -------------------------------------------------------------------------------
+// [SECTION] Move
 
 MoveBy* MoveBy::create(float seconds, Vec2 delta) { return autoreleased(new MoveBy(seconds, delta)); }
 
@@ -41,7 +43,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(double t) { target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t)); }
 
-// ---- Scale -------------------------------------------------------------------------------
+// [SECTION] Scale
 
 ScaleTo* ScaleTo::create(float seconds, float sx, float sy) { return autoreleased(new ScaleTo(seconds, sx, sy)); }
 
@@ -65,7 +67,7 @@ FiniteTimeAction* ScaleBy::reverse() const {
     return ScaleBy::create(getDuration(), factorX_ == 0 ? 0 : 1 / factorX_, factorY_ == 0 ? 0 : 1 / factorY_);
 }
 
-// ---- Rotate ------------------------------------------------------------------------------
+// [SECTION] Rotate
 
 RotateTo* RotateTo::create(float seconds, float degrees) { return autoreleased(new RotateTo(seconds, degrees)); }
 
@@ -94,7 +96,7 @@ void RotateBy::update(double t) {
 
 FiniteTimeAction* RotateBy::reverse() const { return RotateBy::create(getDuration(), -delta_); }
 
-// ---- Fade and tint ---------------------------------------------------------------------------
+// [SECTION] Fade and tint
 
 FadeTo* FadeTo::create(float seconds, uint8_t opacity) { return autoreleased(new FadeTo(seconds, opacity)); }
 
@@ -139,7 +141,7 @@ void TintTo::update(double t) {
     target_->setColor(Color3{mix(start_.r, end_.r), mix(start_.g, end_.g), mix(start_.b, end_.b)});
 }
 
-// ---- Blink ----------------------------------------------------------------------------------
+// [SECTION] Blink
 
 Blink* Blink::create(float seconds, int times) { return autoreleased(new Blink(seconds, times)); }
 
@@ -163,7 +165,7 @@ void Blink::stop() {
     if (target_) target_->setVisible(original_);
 }
 
-// ---- Jump ------------------------------------------------------------------------------------
+// [SECTION] Jump
 
 JumpBy* JumpBy::create(float seconds, Vec2 delta, float height, int jumps) {
     return autoreleased(new JumpBy(seconds, delta, height, jumps));
@@ -198,7 +200,7 @@ void JumpTo::startWithTarget(Node* target) {
     delta_ = end_ - target->getPosition();
 }
 
-// ---- Paths ------------------------------------------------------------------------------------
+// [SECTION] Paths
 
 BezierBy* BezierBy::create(float seconds, const BezierConfig& config) {
     return autoreleased(new BezierBy(seconds, config));
@@ -277,7 +279,7 @@ void CatmullRomBy::update(double t) {
 
 DelayTime* DelayTime::create(float seconds) { return autoreleased(new DelayTime(seconds)); }
 
-// ---- Instant actions ------------------------------------------------------------------------
+// [SECTION] Instant actions
 
 Show* Show::create() { return autoreleased(new Show()); }
 void Show::update(double) { target_->setVisible(true); }
@@ -322,7 +324,7 @@ void RemoveSelf::update(double) {
     if (!isCancelled()) target_->removeFromParentAndCleanup(cleanup_);
 }
 
-// ---- Sequence ---------------------------------------------------------------------------------
+// [SECTION] Sequence
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
     std::vector<RefPtr<FiniteTimeAction>> list;
@@ -385,7 +387,7 @@ FiniteTimeAction* Sequence::reverse() const {
     return autoreleased(new Sequence(std::move(list)));
 }
 
-// ---- Spawn -----------------------------------------------------------------------------------
+// [SECTION] Spawn
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     std::vector<RefPtr<FiniteTimeAction>> list;
@@ -432,7 +434,7 @@ void Spawn::stop() {
         if (!finished_.empty() && !finished_[i]) actions_[i]->stop();
 }
 
-// ---- Repeat ------------------------------------------------------------------------------------
+// [SECTION] Repeat
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return autoreleased(new Repeat(action, times)); }
 
@@ -494,7 +496,7 @@ void RepeatForever::step() {
 
 void RepeatForever::stop() { inner_->stop(); }
 
-// ---- Ease ---------------------------------------------------------------------------------------
+// [SECTION] Ease
 
 EaseAction::EaseAction(FiniteTimeAction* inner, float rate) : FiniteTimeAction(0), inner_(inner), rate_(rate) {
     inner_->setParent(this);

@@ -20,7 +20,7 @@ namespace engine {
 
 class Node;
 
-// ---- Interval actions ------------------------------------------------------------
+// [SECTION] Interval actions
 
 class MoveBy : public FiniteTimeAction {
 public:
@@ -239,7 +239,7 @@ private:
     explicit DelayTime(float seconds) : FiniteTimeAction(seconds) {}
 };
 
-// ---- Instant actions ----------------------------------------------------------------
+// [SECTION] Instant actions
 
 class InstantAction : public FiniteTimeAction {
 protected:
@@ -302,7 +302,7 @@ private:
     bool cleanup_;
 };
 
-// ---- Composites -----------------------------------------------------------------------
+// [SECTION] Composites
 
 class Sequence : public FiniteTimeAction {
 public:
@@ -370,7 +370,7 @@ private:
     RefPtr<FiniteTimeAction> inner_;
 };
 
-// ---- Ease wrappers --------------------------------------------------------------------
+// [SECTION] Ease wrappers
 
 class EaseAction : public FiniteTimeAction {
 public:

@@ -52,7 +52,7 @@ void AudioEngine::refreshMusic() {
     }
 }
 
-// ---- music ---------------------------------------------------------------------
+// [SECTION] music
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
     backend_->preloadMusic(file, resolve(file));
@@ -99,7 +99,7 @@ const std::string& AudioEngine::currentBackgroundMusic() {
     return musicFile_;
 }
 
-// ---- effects -------------------------------------------------------------------
+// [SECTION] effects
 
 void AudioEngine::preloadEffect(const std::string& file) {
     backend_->preloadEffect(file, resolve(file));
@@ -124,7 +124,7 @@ void AudioEngine::stopAllEffects() {
     backend_->stopAllEffects();
 }
 
-// ---- volume and shut-down ------------------------------------------------------
+// [SECTION] volume and shut-down
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);

@@ -36,7 +36,7 @@ void SdlAudioBackend::allocateChannels(int count) {
     Mix_Volume(-1, mixVolume(effectsVolume_));
 }
 
-// ---- music ---------------------------------------------------------------------
+// [SECTION] music
 
 Mix_Music* SdlAudioBackend::music(const std::string& path) {
     if (!open_ || path.empty() || broken_.count(path)) return nullptr;
@@ -97,7 +97,7 @@ bool SdlAudioBackend::musicEnded() const {
     return open_ && !currentTrack_.empty() && !trackLoops_ && !Mix_PlayingMusic();
 }
 
-// ---- effects -------------------------------------------------------------------
+// [SECTION] effects
 
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (!open_ || path.empty() || broken_.count(path)) return nullptr;
@@ -144,7 +144,7 @@ void SdlAudioBackend::stopAllEffects() {
     std::fill(channelIds_.begin(), channelIds_.end(), 0u);
 }
 
-// ---- volume and shut-down ------------------------------------------------------
+// [SECTION] volume and shut-down
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     if (open_) Mix_VolumeMusic(mixVolume(volume));

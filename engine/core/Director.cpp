@@ -21,7 +21,7 @@ Vec2 Director::windowToDesign(Vec2 pixel) const {
     return {pixel.x * sx, (frame_.height - pixel.y) * sy};
 }
 
-// ---- Scenes ------------------------------------------------------------------------------
+// [SECTION] Scenes
 
 void Director::enterScene(Scene* scene) {
     scene->onEnter();
@@ -99,7 +99,7 @@ void Director::applyPendingScene() {
     }
 }
 
-// ---- Frame loop ----------------------------------------------------------------------------
+// [SECTION] Frame loop
 
 void Director::tick() {
     if (!animating_) return;

@@ -51,7 +51,7 @@ class Director {
 public:
     static Director& shared();
 
-    // ---- Screen ----
+    // [SECTION] Screen
     void setDesignResolution(float width, float height) { design_ = Size(width, height); }
     Size getWinSize() const { return design_; }
     void setFrameSize(float width, float height) { frame_ = Size(width, height); }
@@ -62,7 +62,7 @@ public:
     double getAnimationInterval() const { return interval_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
 
-    // ---- Scenes ----
+    // [SECTION] Scenes
     void runWithScene(Scene* scene);
     // Takes effect in the scene step of the next tick (or this one's, when
     // called before it); a TransitionScene plays before the new scene runs.
@@ -73,7 +73,7 @@ public:
     bool isInTransition() const;
     size_t sceneStackSize() const { return stack_.size(); }
 
-    // ---- Frame loop ----
+    // [SECTION] Frame loop
     void tick();
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }

@@ -15,7 +15,7 @@ InputDelegate::~InputDelegate() {
     InputDispatcher::shared().removeKeypadDelegate(this);
 }
 
-// ---- Posting ------------------------------------------------------------------------------
+// [SECTION] Posting
 
 void postTouchBegan(int id, Vec2 p) {
     EventQueue::shared().post([id, p] { TouchDispatcher::shared().touchBegan(id, p); });
@@ -48,7 +48,7 @@ void postBackKey() {
     EventQueue::shared().post([] { InputDispatcher::shared().dispatchBackKey(); });
 }
 
-// ---- Tilt and Back key ----------------------------------------------------------------
+// [SECTION] Tilt and Back key
 
 InputDispatcher& InputDispatcher::shared() {
     // Never destroyed: delegates may unregister from their destructors during

@@ -29,7 +29,7 @@
 
 namespace engine {
 
-// ---- Posting (any thread) ----
+// [SECTION] Posting (any thread)
 void postTouchBegan(int id, Vec2 designPoint);
 void postTouchMoved(int id, Vec2 designPoint);
 void postTouchEnded(int id, Vec2 designPoint);
@@ -40,7 +40,7 @@ void postWindowTouchEnded(int id, Vec2 windowPixel);
 void postAcceleration(const Acceleration& sample);
 void postBackKey();
 
-// ---- Tilt and Back key (frame thread) ----
+// [SECTION] Tilt and Back key (frame thread)
 class InputDispatcher {
 public:
     static InputDispatcher& shared();

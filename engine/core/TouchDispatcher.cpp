@@ -27,7 +27,7 @@ TouchDispatcher& TouchDispatcher::shared() {
     return *d;
 }
 
-// ---- Registration --------------------------------------------------------------------
+// [SECTION] Registration
 
 void TouchDispatcher::addTargetedDelegate(InputDelegate* delegate, int priority, bool swallowsTouches) {
     add(delegate, priority, true, swallowsTouches);
@@ -74,7 +74,7 @@ void TouchDispatcher::reset() {
     touches_.clear();
 }
 
-// ---- Dispatch ---------------------------------------------------------------------------
+// [SECTION] Dispatch
 
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
     if (touches_.count(id)) {

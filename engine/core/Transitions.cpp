@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// ---- Base ------------------------------------------------------------------------------------
+// [SECTION] Base
 
 TransitionScene::TransitionScene(float seconds, Scene* incoming) : in_(incoming), frames_(secondsToFrames(seconds)) {}
 
@@ -46,7 +46,7 @@ void TransitionScene::cleanup() {
 
 void TransitionScene::visit(Canvas& canvas, const Affine& parentWorld) { drawTransition(canvas, parentWorld); }
 
-// ---- Fade ------------------------------------------------------------------------------------
+// [SECTION] Fade
 
 TransitionFade* TransitionFade::create(float seconds, Scene* incoming, Color3 color) {
     if (!incoming) return nullptr;
@@ -65,7 +65,7 @@ void TransitionFade::drawTransition(Canvas& canvas, const Affine& world) {
                     Color4{color_.r, color_.g, color_.b, static_cast<uint8_t>(std::lround(255 * cover))});
 }
 
-// ---- Slide in ----------------------------------------------------------------------------------
+// [SECTION] Slide in
 
 TransitionSlideIn* TransitionSlideIn::create(float seconds, Scene* incoming, From from) {
     if (!incoming) return nullptr;
@@ -83,7 +83,7 @@ void TransitionSlideIn::drawTransition(Canvas& canvas, const Affine& world) {
     in_->visit(canvas, shifted);
 }
 
-// ---- Tiles ----------------------------------------------------------------------------------------
+// [SECTION] Tiles
 
 TileGrid TileGrid::forScreen(Size screen) {
     const int cols = 12;

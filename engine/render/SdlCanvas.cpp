@@ -28,7 +28,7 @@ constexpr float kStandInTextSize = 12;  // design points
 constexpr int kSmallestNamePixels = 7;
 constexpr size_t kTextCacheSoftLimit = 256;
 
-// ---- Fonts (shared) ---------------------------------------------------------------
+// [SECTION] Fonts (shared)
 
 struct Fonts {
     std::string defaultPath = BOATRACE_FONT_PATH;
@@ -205,7 +205,7 @@ bool axisAligned(const Affine& t) { return t.b == 0 && t.c == 0; }
 
 }  // namespace
 
-// ---- Set-up and frames --------------------------------------------------------------
+// [SECTION] Set-up and frames
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
     // PNG support is what the pictures need; other formats come for free.
@@ -298,7 +298,7 @@ Color4 SdlCanvas::standInColor(const std::string& name) {
     return Color4{to8(r), to8(g), to8(b), 255};
 }
 
-// ---- Pictures -----------------------------------------------------------------------
+// [SECTION] Pictures
 
 namespace {
 // Whether a decoded picture covers every pixel it is drawn on: no alpha
@@ -392,7 +392,7 @@ const SdlCanvas::Picture* SdlCanvas::uprightPiece(const std::string& file, const
     return &piece;
 }
 
-// ---- Texts ----------------------------------------------------------------------------
+// [SECTION] Texts
 
 const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::string& font, int pixelSize,
                                        HAlign align, Color4 rgb, Color4 background) {
@@ -444,7 +444,7 @@ void SdlCanvas::trimTexts() {
     }
 }
 
-// ---- Quads ------------------------------------------------------------------------------
+// [SECTION] Quads
 
 void SdlCanvas::setBlend(bool blend) {
     int want = blend ? 1 : 0;
@@ -521,7 +521,7 @@ void SdlCanvas::outline(const Rect& quad, const Affine& world, Color4 color) {
     SDL_RenderDrawLinesF(renderer_, pts, 5);
 }
 
-// ---- Canvas calls ------------------------------------------------------------------------
+// [SECTION] Canvas calls
 
 void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
     if (color.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
@@ -690,7 +690,7 @@ void SdlCanvas::drawTextBoxes(const std::string& utf8, const TextStyle& style, c
     }
 }
 
-// ---- Clipping -------------------------------------------------------------------------------
+// [SECTION] Clipping
 
 void SdlCanvas::pushClip(const Rect& designRect) {
     Rect px = transformRect(designRect, designToScreen_);

@@ -19,7 +19,7 @@ Layer* Layer::create() {
     return l;
 }
 
-// ---- Touch -------------------------------------------------------------------------------
+// [SECTION] Touch
 
 void Layer::registerWithTouchDispatcher() {
     if (touchMode_ == TouchMode::OneByOne)
@@ -62,7 +62,7 @@ void Layer::setSwallowsTouches(bool swallows) {
     reregisterTouch();
 }
 
-// ---- Tilt and Back key ---------------------------------------------------------------------
+// [SECTION] Tilt and Back key
 
 void Layer::setAccelerometerEnabled(bool enabled) {
     if (enabled == accelerometerEnabled_) return;
@@ -84,7 +84,7 @@ void Layer::setKeypadEnabled(bool enabled) {
         InputDispatcher::shared().removeKeypadDelegate(this);
 }
 
-// ---- Life in the running scene ------------------------------------------------------------
+// [SECTION] Life in the running scene
 
 void Layer::onEnter() {
     // Registered before the children enter, so they are the newer ones.
@@ -102,7 +102,7 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-// ---- LayerColor ------------------------------------------------------------------------------
+// [SECTION] LayerColor
 
 LayerColor* LayerColor::create(Color4 color) {
     Size win = Director::shared().getWinSize();

@@ -32,7 +32,7 @@ class Layer : public Node, public InputDelegate {
 public:
     static Layer* create();
 
-    // ---- Touch ----
+    // [SECTION] Touch
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     void setTouchMode(TouchMode mode);
@@ -52,7 +52,7 @@ public:
     void touchesEnded(const std::vector<Touch*>&) override {}
     void touchesCancelled(const std::vector<Touch*>&) override {}
 
-    // ---- Tilt and Back key ----
+    // [SECTION] Tilt and Back key
     void setAccelerometerEnabled(bool enabled);
     bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
     void didAccelerate(const Acceleration&) override {}

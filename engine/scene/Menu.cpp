@@ -53,7 +53,7 @@ void Menu::setEnabled(bool enabled) {
     if (!enabled) releasePressed();
 }
 
-// ---- Touches ------------------------------------------------------------------------------------
+// [SECTION] Touches
 
 bool Menu::touchBegan(Touch* touch) {
     if (!enabled_ || pressed_ || !isRunning() || !isVisibleInTree()) return false;
@@ -94,7 +94,7 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
-// ---- Layout ----------------------------------------------------------------------------------------
+// [SECTION] Layout
 
 namespace {
 // Moves the item so that the centre of its scaled box lands on c.

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// ---- MenuItem ------------------------------------------------------------------------------
+// [SECTION] MenuItem
 
 MenuItem::MenuItem() { anchor_ = {0.5f, 0.5f}; }
 
@@ -34,7 +34,7 @@ bool MenuItem::containsWorldPoint(Vec2 world) const {
     return Rect(0, 0, size_.width, size_.height).containsPoint(local);
 }
 
-// ---- MenuItemSprite ---------------------------------------------------------------------------
+// [SECTION] MenuItemSprite
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
     auto* item = new MenuItemSprite();
@@ -137,7 +137,7 @@ void MenuItemSprite::removeAllChildren(bool cleanup) {
     MenuItem::removeAllChildren(cleanup);
 }
 
-// ---- MenuItemImage -------------------------------------------------------------------------------
+// [SECTION] MenuItemImage
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback callback) {

@@ -33,7 +33,7 @@ Node::~Node() {
     }
 }
 
-// ---- Tree ---------------------------------------------------------------------
+// [SECTION] Tree
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!child || child->parent_ || child == this) return;
@@ -96,7 +96,7 @@ void Node::reorderChild(Node* child, int z) {
     insertChild(child, z);
 }
 
-// ---- Life in the running scene ---------------------------------------------------
+// [SECTION] Life in the running scene
 
 void Node::onEnter() {
     running_ = true;
@@ -136,7 +136,7 @@ void Node::cleanup() {
     }
 }
 
-// ---- Actions -----------------------------------------------------------------------
+// [SECTION] Actions
 
 Action* Node::runAction(Action* action) {
     ActionManager::shared().addAction(action, this);
@@ -149,7 +149,7 @@ void Node::stopActionByTag(int tag) { ActionManager::shared().removeActionByTag(
 Action* Node::getActionByTag(int tag) const { return ActionManager::shared().getActionByTag(tag, this); }
 int Node::numberOfRunningActions() const { return ActionManager::shared().numberOfRunningActions(this); }
 
-// ---- Scheduling -----------------------------------------------------------------
+// [SECTION] Scheduling
 
 void Node::scheduleUpdate(int priority) {
     Scheduler::shared().scheduleUpdate(this, priority, [this](float dt) { update(dt); });
@@ -170,7 +170,7 @@ void Node::unschedule(const std::string& key) { Scheduler::shared().unschedule(t
 void Node::unscheduleAllSelectors() { Scheduler::shared().unscheduleAllForTarget(this); }
 bool Node::isScheduled(const std::string& key) const { return Scheduler::shared().isScheduled(this, key); }
 
-// ---- Transforms --------------------------------------------------------------------
+// [SECTION] Transforms
 
 Affine Node::nodeToParentTransform() const {
     Vec2 anchorPts = getAnchorPointInPoints();
@@ -204,7 +204,7 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-// ---- Drawing --------------------------------------------------------------------------
+// [SECTION] Drawing
 
 void Node::visit(Canvas& canvas, const Affine& parentWorld) {
     if (!visible_) return;

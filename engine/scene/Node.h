@@ -39,7 +39,7 @@ public:
     static Node* create();
     ~Node() override;
 
-    // ---- Tree ----
+    // [SECTION] Tree
     virtual void addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kNoTag); }
     virtual void addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kNoTag); }
     virtual void addChild(Node* child, int z, int tag);
@@ -54,7 +54,7 @@ public:
     virtual void removeAllChildren(bool cleanup = true);
     void reorderChild(Node* child, int z);
 
-    // ---- Properties ----
+    // [SECTION] Properties
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -91,7 +91,7 @@ public:
     const std::string& getName() const { return name_; }
     void setName(const std::string& n) { name_ = n; }
 
-    // ---- Life in the running scene ----
+    // [SECTION] Life in the running scene
     bool isRunning() const { return running_; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -102,7 +102,7 @@ public:
     // the place to clear non-owning pointers to it.
     std::function<void(Node*)> onExitHook;
 
-    // ---- Actions ----
+    // [SECTION] Actions
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -110,7 +110,7 @@ public:
     Action* getActionByTag(int tag) const;
     int numberOfRunningActions() const;
 
-    // ---- Scheduling (see Scheduler for the order) ----
+    // [SECTION] Scheduling (see Scheduler for the order)
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
     virtual void update(float dt) {}
@@ -127,7 +127,7 @@ public:
     // True when this node's own actions and schedules may run now.
     bool isActive() const { return running_ && !paused_; }
 
-    // ---- Transforms ----
+    // [SECTION] Transforms
     Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
@@ -138,7 +138,7 @@ public:
     // True when this node and every ancestor is visible.
     bool isVisibleInTree() const;
 
-    // ---- Drawing ----
+    // [SECTION] Drawing
     // Draws this node's own content in node space; children are drawn by visit.
     virtual void draw(Canvas& canvas, const Affine& world) {}
     // Walks this subtree: z < 0 children, self, then the others.

@@ -54,7 +54,7 @@ public:
     // Clamped to 0..1 on each axis.
     void setBarChangeRate(Vec2 rate);
 
-    // ---- The visible region (pure; what draw sends) ----
+    // [SECTION] The visible region (pure; what draw sends)
     // Signed sweep: positive clockwise, negative counter-clockwise.
     float radialSweepDegrees() const;
     // Radial outline in node space: the midpoint, then the sector's edge

@@ -164,10 +164,9 @@ std::optional<bool> JniActivity::gameStart() {
 
 bool JniActivity::vibrate() { return callStaticVoid("Vibrate"); }
 
-// ---- main menu: exit flow and more-games page ----
+// [SECTION] main menu: exit flow and more-games page
 bool JniActivity::exitGame() { return callStaticVoid("exitGame"); }
 bool JniActivity::moreGame() { return callStaticVoid("moreGame"); }
-// ---- end main menu ----
 
 bool JniActivity::callStaticVoid(const char* name) {
     JNIEnv* env = currentEnv();

@@ -1,3 +1,7 @@
+// Actions on the frame clock: each ends on its exact frame, zero durations,
+// relative moves adding up, absolute ones interpolating from their start,
+// sequences, spawns and repeats, blink, jump and paths, the ease wrappers,
+// reversal, and stopping and finding actions by tag.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"

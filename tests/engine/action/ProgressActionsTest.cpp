@@ -1,3 +1,6 @@
+// The progress-timer actions: from the current or a given value to the
+// target, ending exactly on their last frame, zero durations, reversal, and
+// running harmlessly on a node that is no progress timer.
 #include "action/ProgressActions.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Animation sets: loading their frame lists and animations, a missing frame
+// replaced by the fallback (or dropped) and reported once, named animations
+// as actions, and damaged or missing sets refused.
 #include "assets/AnimationSetLoader.h"
 
 #include "AssetTestDir.h"

@@ -1,3 +1,5 @@
+// Bitmap fonts: metrics, glyphs, pages and kerning parsed; a damaged or
+// missing font refused with one log line naming it.
 #include "assets/BitmapFont.h"
 
 #include "AssetTestDir.h"

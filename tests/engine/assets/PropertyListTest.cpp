@@ -1,3 +1,6 @@
+// Property lists: every value kind read into the tree, damaged and missing
+// files refused with one line naming them, the search path, and the point and
+// rectangle strings of frame lists.
 #include "assets/PropertyList.h"
 
 #include "AssetTestDir.h"

@@ -1,3 +1,6 @@
+// Frame lists and the frame cache: both key formats, a list loaded twice,
+// missing or damaged lists refused, a missing frame reported once, and a
+// picture frame's size from the file or the stand-in manifest.
 #include "assets/SpriteFrame.h"
 
 #include "AssetTestDir.h"

@@ -1,3 +1,7 @@
+// Stand-in assets: the manifest's good and faulty lines and looks, the
+// generated files loading with nothing missing, every start-up file covered,
+// real art winning over its stand-in, and the generator's refusals and
+// clean-up.
 #include "assets/StandIns.h"
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+// The audio engine over its back ends: calls reaching the recording back end
+// in order, the music rules the engine's own state decides, several effects
+// at once, missing files, volumes, the end; and the playing back end on the
+// dummy device and on a device that cannot open.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +21,7 @@
 #include "audio/SdlAudioBackend.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "CaseName.h"
 
 namespace engine {
 namespace {
@@ -155,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"ab", {Kind::PlayMusic, Kind::PlayMusic}, true, "Sound/b.mp3"},  // play replaces
         MusicCase{"apbp", {Kind::PlayMusic, Kind::PauseMusic, Kind::PlayMusic, Kind::PauseMusic}, false,
                   "Sound/b.mp3"},  // a new track is not paused, so it can be paused
-        MusicCase{"ap", {Kind::PlayMusic, Kind::PauseMusic}, false, "Sound/a.mp3"}));
+        MusicCase{"ap", {Kind::PlayMusic, Kind::PauseMusic}, false, "Sound/a.mp3"}), CaseName());
 
 TEST_F(AudioEngineRecording, OncePlayedTrackThatEndedCountsAsNone) {
     audio_.playBackgroundMusic("Sound/tone.wav", false);

@@ -1,3 +1,5 @@
+// The 48-bit random generator: its known first draws, draws below n, and
+// seeding and state round trips.
 #include <gtest/gtest.h>
 
 #include "base/Random.h"

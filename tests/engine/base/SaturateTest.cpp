@@ -1,3 +1,4 @@
+// Saturating counters: sums stop at the int's limits, payments at zero.
 #include "base/Saturate.h"
 
 #include <gtest/gtest.h>

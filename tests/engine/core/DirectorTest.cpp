@@ -1,3 +1,6 @@
+// The director's scene stack and transitions: a replace stops the old scene,
+// a fade starts the new one at once and blocks input until done, push and
+// pop, window pixels to design points, and the tile transitions.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"

@@ -1,3 +1,5 @@
+// Clipping nodes: the clip rectangle around their own subtree only, fixed on
+// the window when the node moves, nothing pushed while hidden.
 #include "scene/ClipNode.h"
 
 #include <gtest/gtest.h>

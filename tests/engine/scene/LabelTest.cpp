@@ -1,3 +1,6 @@
+// Labels: bitmap-font layout, missing characters, alignment and wrapping, a
+// missing font; character-map labels and their safe failures; text labels'
+// size estimate and box.
 #include <gtest/gtest.h>
 
 #include "DisplayTestDir.h"

@@ -1,3 +1,7 @@
+// The scene tree: child order by z then insertion, tags and harmless
+// removal, positions from the parent's lower-left corner, layers and
+// rotation, bounding boxes, hidden subtrees, reference keeping, and trimmed
+// frames drawn in place.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"

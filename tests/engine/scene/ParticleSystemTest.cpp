@@ -1,3 +1,6 @@
+// Particle systems: emission rate and duration, auto-removal, stop, reset and
+// the particle cap, the default rate, their own random generator (the
+// game's draws stay untouched), damaged descriptions, and drawing.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,5 @@
+// Progress timers: the clamped percentage, the radial sweep and its drawn
+// fan, the bar's growth along its axes, flipped sprites, and tint.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,7 @@
+// The host-activity port and the native entry: the stand-in host and the
+// scripted one, and the revive reports moved onto the frame thread in order,
+// from any thread, to the handler registered when the frame runs, logged
+// when none is.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -11,7 +11,7 @@
 #include "race/GameScene.h"
 #include "Harness.h"
 #include "race/MainScene.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "action/Actions.h"
 #include "app/StartAssets.h"
 #include "core/Director.h"

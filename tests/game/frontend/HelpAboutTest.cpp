@@ -14,7 +14,7 @@
 #include "frontend/HelpScene.h"
 #include "frontend/MainMenuScene.h"
 #include "race/PauseLayer.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "app/StartAssets.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"

@@ -11,7 +11,7 @@
 #include "Harness.h"
 #include "frontend/HeroLevel.h"
 #include "garage/HeroType.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "app/StartAssets.h"
 #include "core/Transitions.h"
 #include "frontend/levleHelp.h"

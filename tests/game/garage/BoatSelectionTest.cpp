@@ -13,6 +13,7 @@
 #include "garage/Build.h"
 #include "garage/BuyGood.h"
 #include "EngineFixture.h"
+#include "GarageFixture.h"
 #include "race/GameScene.h"
 #include "Harness.h"
 #include "garage/HeroType.h"
@@ -56,27 +57,18 @@ L* layerOf(engine::Scene* scene) {
 }  // namespace
 
 // A fresh player in a temporary data directory, sound on, tutorial over.
-class BoatSelection : public EngineFixture {
+class BoatSelection : public GarageFixture {
 protected:
-    std::filesystem::path dataDir;
     HeroType* screen = nullptr;
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        dataDir = useTempDataDir("boats");
-        Shop::resetProgressToDefaults();
-        engine::AudioEngine::shared().setBackend(nullptr);
-        iTools::isSound0 = 1;
+        GarageFixture::SetUp();
         iTools::isMusic2 = 0;
-        HeroType::heroType = 0;
-        GameScene::teacheIsOver = 1;
-        loadStartAssets();
     }
     void TearDown() override {
         EXPECT_TRUE(engine::FileUtils::shared().missing().empty())
             << "missing: " << *engine::FileUtils::shared().missing().begin();
-        HeroType::heroType = 0;
-        EngineFixture::TearDown();
+        GarageFixture::TearDown();
     }
 
     HeroType* open(int frames = kOpeningFrames) {
@@ -88,9 +80,8 @@ protected:
         audio().clear();
         return screen;
     }
-    engine::RecordingAudioBackend& audio() { return *engine::AudioEngine::shared().recording(); }
     std::vector<std::string> effects() { return audio().effectsPlayed(); }
-    bool recordWritten() const { return std::filesystem::exists(dataDir / "good_rms"); }
+    bool recordWritten() const { return recordExists(); }
     // Slot n of the record on disk.
     int recordSlot(const int& value) const {
         int n = 0;

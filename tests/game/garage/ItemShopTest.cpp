@@ -9,6 +9,7 @@
 
 #include "garage/BuyGood.h"
 #include "EngineFixture.h"
+#include "GarageFixture.h"
 #include "race/GameScene.h"
 #include "Harness.h"
 #include "garage/HeroType.h"
@@ -39,21 +40,13 @@ constexpr int kExchangeFrames = 105;  // 1.75 s: the partner has come to rest
 
 // A fresh player in a temporary data directory, the start-up assets loaded,
 // the shop running with the tutorial over.
-class ItemShopTest : public EngineFixture {
+class ItemShopTest : public GarageFixture {
 protected:
-    std::filesystem::path dataDir;
     BuyGood* shop = nullptr;
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        dataDir = useTempDataDir("shop");
-        Shop::resetProgressToDefaults();
-        engine::AudioEngine::shared().setBackend(nullptr);
-        iTools::isSound0 = 1;
+        GarageFixture::SetUp();
         iTools::isMusic2 = 1;
-        HeroType::heroType = 0;
-        GameScene::teacheIsOver = 1;
-        loadStartAssets();
     }
 
     void openShop() {
@@ -67,18 +60,12 @@ protected:
         openShop();
         tick(kOpeningFrames);
     }
-    engine::RecordingAudioBackend& audio() { return *engine::AudioEngine::shared().recording(); }
-    bool recordExists() const { return std::filesystem::exists(dataDir / "good_rms"); }
     // The record on disk read back into the statics.
     void reloadRecord() {
         Shop::resetProgressToDefaults();
         Shop::readFromRMS_isBuy(0);
     }
-    engine::Layer* runningLayer() {
-        engine::Scene* s = engine::Director::shared().getRunningScene();
-        if (!s || s->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<engine::Layer*>(s->getChildren()[0]);
-    }
+    engine::Layer* runningLayer() { return dynamic_cast<engine::Layer*>(GarageFixture::runningLayer()); }
     void expectAt(const engine::Node* n, Vec2 p) {
         EXPECT_NEAR(n->getPositionX(), p.x, 1e-3);
         EXPECT_NEAR(n->getPositionY(), p.y, 1e-3);

@@ -13,6 +13,7 @@
 #include "garage/Build.h"
 #include "garage/BuyGood.h"
 #include "EngineFixture.h"
+#include "GarageFixture.h"
 #include "race/GameScene.h"
 #include "Harness.h"
 #include "garage/HeroType.h"
@@ -45,27 +46,18 @@ int slotOf(const int* field) {
     return -1;
 }
 
-class Upgrade : public EngineFixture {
+class Upgrade : public GarageFixture {
 protected:
-    std::filesystem::path dataDir;
     Build* screen = nullptr;
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        dataDir = useTempDataDir("upgrade");
-        Shop::resetProgressToDefaults();
-        engine::AudioEngine::shared().setBackend(nullptr);
-        iTools::isSound0 = 1;
+        GarageFixture::SetUp();
         iTools::isEnglish = 0;
-        HeroType::heroType = 0;
         GameScene::buyCar[0] = 1;
-        GameScene::teacheIsOver = 1;
-        loadStartAssets();
     }
     void TearDown() override {
         Shop::resetProgressToDefaults();
-        HeroType::heroType = 0;
-        EngineFixture::TearDown();
+        GarageFixture::TearDown();
     }
 
     // Runs a new upgrade screen and plays its opening.
@@ -78,22 +70,12 @@ protected:
         return screen;
     }
 
-    std::vector<int32_t> recordOnDisk() const {
-        std::ifstream in(dataDir / "good_rms", std::ios::binary);
-        std::vector<int32_t> out;
-        unsigned char b[4];
-        while (in.read(reinterpret_cast<char*>(b), 4))
-            out.push_back(static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                               uint32_t(b[3]) << 24));
-        return out;
-    }
     // The stored value of a static, or -999 when there is no record.
     int stored(const int* field) const {
         std::vector<int32_t> r = recordOnDisk();
         int n = slotOf(field);
         return n >= 0 && n < static_cast<int>(r.size()) ? r[n] : -999;
     }
-    bool recordExists() const { return std::filesystem::exists(dataDir / "good_rms"); }
 
     int clicks() { return engine::AudioEngine::shared().recording()->count(engine::RecordingAudioBackend::Kind::PlayEffect); }
 
@@ -110,11 +92,6 @@ protected:
     void setLevels(int boat, std::initializer_list<int> levels) {
         int c = 0;
         for (int l : levels) Build::isBuyZhuanbei[boat][c++] = l;
-    }
-    // The layer the running scene holds once a transition is over.
-    engine::Node* runningLayer() const {
-        engine::Scene* s = engine::Director::shared().getRunningScene();
-        return s && s->getChildrenCount() ? s->getChildren()[0] : nullptr;
     }
     void expectHandAt(engine::Vec2 p) const {
         ASSERT_NE(screen->guideHand, nullptr);

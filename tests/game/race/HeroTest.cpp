@@ -19,6 +19,7 @@
 #include "core/FileUtils.h"
 #include "app/iTools.h"
 #include "scene/Scene.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST_P(HeroStats, FollowFromTheSelectedBoatsLevels) {
 INSTANTIATE_TEST_SUITE_P(InitialLevels, HeroStats,
                          ::testing::Values(StatsCase{0, 7, 400, 2, 340}, StatsCase{1, 8, 500, 3, 360},
                                            StatsCase{2, 9, 600, 4, 380}, StatsCase{3, 10, 700, 5, 400},
-                                           StatsCase{4, 11, 800, 6, 420}, StatsCase{5, 11, 800, 6, 420}));
+                                           StatsCase{4, 11, 800, 6, 420}, StatsCase{5, 11, 800, 6, 420}), CaseName());
 
 TEST_F(HeroFixture, ColumnsAreReadSeparatelyAndHandlingIsNotRead) {
     int row[5] = {1, 7, 3, 10, -500};
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Defence4, HeroHp,
                                            HpCase{600, 10, 600},       // no heal above the maximum
                                            HpCase{100, 0.4f, 100.4f},  // heals are applied unchanged
                                            HpCase{300, -1000, 0},      // never below 0: a bar of width 0
-                                           HpCase{0.1f, -3, 0}));
+                                           HpCase{0.1f, -3, 0}), CaseName());
 
 TEST_F(HeroFixture, HugeHitOnAThreeHundredHpBoatLeavesAnEmptyBar) {
     HeroType::dps[0][1] = 1;
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, HeroDamagedRecord,
                          ::testing::Values(DamagedCase{-1, 2, 0, 7, 400}, DamagedCase{6, 6, 5, 11, 800},
                                            DamagedCase{1000, INT_MAX, 5, 104, 10100},
                                            DamagedCase{INT_MIN, INT_MIN, 0, 5, 200},
-                                           DamagedCase{2, -3, 2, 5, 200}, DamagedCase{3, 100, 3, 104, 10100}));
+                                           DamagedCase{2, -3, 2, 5, 200}, DamagedCase{3, 100, 3, 104, 10100}), CaseName());
 
 class HeroExplosion : public HeroFixture {
 protected:

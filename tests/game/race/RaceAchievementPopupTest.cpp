@@ -10,7 +10,7 @@
 #include "frontend/Chengjiu.h"
 #include "race/Daoju.h"
 #include "race/Money.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "core/EventQueue.h"
 
 namespace {

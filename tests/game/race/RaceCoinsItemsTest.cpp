@@ -18,8 +18,9 @@
 #include "race/Daoju.h"
 #include "frontend/MainMenuScene.h"
 #include "race/Money.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "base/Random.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, CoinFormations,
                                            FormationCase{3, {{3, 0, 8}, {1, 9, 16}}},
                                            FormationCase{4, {{3, 0, 8}, {1, 9, 16}}},
                                            FormationCase{5, {{2, 0, 3}, {3, 4, 9}, {1, 10, 16}}},
-                                           FormationCase{6, {{4, 0, 4}, {3, 5, 9}, {2, 10, 16}, {4, 10, 16}}}));
+                                           FormationCase{6, {{4, 0, 4}, {3, 5, 9}, {2, 10, 16}, {4, 10, 16}}}), CaseName());
 
 struct GridCount {
     int coins, green, purple;
@@ -613,7 +614,7 @@ TEST_P(ComboPopups, PraiseAndNumberRiseAndFade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ComboPopups,
-                         ::testing::Values(PopupCase{304, 2, 1.2f, 0.7f, 1.5f}, PopupCase{305, 3, 1.0f, 1.5f, 0.8f}));
+                         ::testing::Values(PopupCase{304, 2, 1.2f, 0.7f, 1.5f}, PopupCase{305, 3, 1.0f, 1.5f, 0.8f}), CaseName());
 
 TEST_F(CoinsItems, APraisePopupStartsOverOnTheNextPickup) {
     engine::Sprite* praise = race->praiseSprites[0];

@@ -9,7 +9,7 @@
 
 #include "Harness.h"
 #include "race/PauseLayer.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "action/Animate.h"
 #include "app/iTools.h"
 #include "scene/Sprite.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "Harness.h"
 #include "scene/Menu.h"
 

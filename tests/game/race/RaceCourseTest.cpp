@@ -18,10 +18,11 @@
 #include "race/Daoju.h"
 #include "race/DropGood.h"
 #include "race/Qizi.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "base/Random.h"
 #include "ScriptedActivity.h"
 #include "app/Activity.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_P(CourseDraws, KindsPicturesWarningAndItemsFollowTheDrawOrder) {
 INSTANTIATE_TEST_SUITE_P(Course, CourseDraws,
                          ::testing::Values(DrawCase{11, 1}, DrawCase{11, 2}, DrawCase{11, 3}, DrawCase{15, 4},
                                            DrawCase{15, 5}, DrawCase{0, 6}, DrawCase{18, 7}, DrawCase{49, 8},
-                                           DrawCase{52, 9}, DrawCase{5, 10}, DrawCase{63, 11}, DrawCase{63, 12}));
+                                           DrawCase{52, 9}, DrawCase{5, 10}, DrawCase{63, 11}, DrawCase{63, 12}), CaseName());
 
 TEST_F(CourseObstacles, AWholeRunLaysTheTableOnceThenOnlyTheDefaultGrid) {
     race->courseIndex = 0;
@@ -426,7 +427,7 @@ TEST_P(RockKnockedOff, UnderTheShieldTheRockFliesOffAndTheBoatIsUnhurt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, RockKnockedOff,
-                         ::testing::Values(KnockCase{0, 700, 360}, KnockCase{1, -160, -360}));
+                         ::testing::Values(KnockCase{0, 700, 360}, KnockCase{1, -160, -360}), CaseName());
 
 // ---- Obstacle check: water mines ----
 

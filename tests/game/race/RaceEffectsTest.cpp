@@ -8,7 +8,7 @@
 
 #include "race/Platform.h"
 #include "race/Qizi.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "common/AppShell.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"

@@ -15,7 +15,7 @@
 
 #include "race/Daoju.h"
 #include "race/Platform.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "base/Random.h"
 #include "scene/Layer.h"
 

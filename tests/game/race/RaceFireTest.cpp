@@ -11,7 +11,7 @@
 
 #include "race/DropGood.h"
 #include "race/Platform.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "scene/Layer.h"
 
 namespace {

@@ -20,9 +20,10 @@
 #include "race/Money.h"
 #include "race/Platform.h"
 #include "race/Qizi.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "ScriptedActivity.h"
 #include "app/Activity.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpeedCase{"FullBoostLastFrameRidesLow", 1000, 1, 200, 1, false, 315, 1010, 1360, 0, 240},
         SpeedCase{"BoostRunningOut", 700, 1, 80, 0, false, 240, 690, 680, 0, 240},
         SpeedCase{"BoostRunningOutStopsAtCruise", 345, 1, 50, 0, false, 240, 340, 680, 0, 240},
-        SpeedCase{"FullBoostRunningOut", 900, 1, 80, 5, false, 240, 890, 1360, 4, 315}));
+        SpeedCase{"FullBoostRunningOut", 900, 1, 80, 5, false, 240, 890, 1360, 4, 315}), CaseName());
 
 TEST_F(RaceFrame, FromRestBoatZeroRisesByTwoAndAHalfToCruiseAndTheScoreByTheWholeScroll) {
     ASSERT_EQ(GameScene::carSpeed, 0);
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 861, true},
                       SpawnCase{"SceneryNotAt860", "updateCrow", &GameScene::lastCrowScore, false, false, 860, false},
                       SpawnCase{"EnemiesAtSixScreens", "intCar", &GameScene::lastCarScore, false, false, 5760, true},
-                      SpawnCase{"EnemiesNotBefore", "intCar", &GameScene::lastCarScore, false, false, 5759, false}));
+                      SpawnCase{"EnemiesNotBefore", "intCar", &GameScene::lastCarScore, false, false, 5759, false}), CaseName());
 
 TEST_F(RaceFrame, AllSpawnsDueInOneFrameComeInTheirOrder) {
     cruise();
@@ -448,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         RamCase{"BlinkingPassesThrough", -50, false, false, false, false, true, false, 2, 2, false, 0, 590, false, 2, false, false, false, 0, false},
         RamCase{"OtherLaneMisses", 50, false, false, false, false, false, false, 3, 2, false, 0, 590, false, 3, false, false, false, 0, false},
         RamCase{"ExplodedNeitherRamsNorFires", 50, true, false, false, false, false, true, 2, 2, false, 0, 590, false, 2, false, false, false, 0, false},
-        RamCase{"BoxesApartMiss", 140, false, false, false, false, false, false, 2, 2, false, 0, 590, false, 2, false, false, false, 0, false}));
+        RamCase{"BoxesApartMiss", 140, false, false, false, false, false, false, 2, 2, false, 0, 590, false, 2, false, false, false, 0, false}), CaseName());
 
 TEST_F(RaceFrame, OnlyAVisibleLiveOvertakingEnemyFires) {
     cruise();
@@ -519,7 +520,7 @@ TEST_P(RaceEnemyCount, AHiddenEnemyIsCountedOnceAndMarksTheRightAchievement) {
 
 INSTANTIATE_TEST_SUITE_P(Marks, RaceEnemyCount,
                          ::testing::Values(CountCase{4, 11}, CountCase{19, 12}, CountCase{199, 18}, CountCase{5, -1},
-                                           CountCase{0, -1}));
+                                           CountCase{0, -1}), CaseName());
 
 TEST_F(RaceFrame, EnemiesLeaveAtTheirEdgeOfTheScreen) {
     cruise();
@@ -595,7 +596,7 @@ TEST_P(RaceStageEnd, CountsTwoHundredFortyOneFramesThenSchedulesTheStagePhase) {
     EXPECT_EQ(race->stageEndCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RaceStageEnd, ::testing::Values(0, 1, 2, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, RaceStageEnd, ::testing::Values(0, 1, 2, 5), CaseName());
 
 TEST_F(RaceFrame, StageEndWaitsForTheDistanceAndNeverStartsInTheBonusPhase) {
     cruise();
@@ -651,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RaceEnergy,
                          ::testing::Values(EnergyCase{0, false, 0.1f, false}, EnergyCase{50, true, 55.1f, false},
                                            EnergyCase{99.85f, false, 99.95f, false},
                                            EnergyCase{99.95f, false, 100, true}, EnergyCase{97, true, 100, true},
-                                           EnergyCase{100, false, 100, true}));
+                                           EnergyCase{100, false, 100, true}), CaseName());
 
 TEST_F(RaceFrame, EnergyFillsFromEmptyInAThousandFrames) {
     cruise();

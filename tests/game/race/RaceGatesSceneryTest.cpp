@@ -18,7 +18,7 @@
 #include "race/Daoju.h"
 #include "race/DropGood.h"
 #include "race/Qizi.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "action/Actions.h"
 #include "base/Random.h"
 

@@ -9,7 +9,7 @@
 
 #include "Harness.h"
 #include "race/Hero.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "Screenshot.h"
 #include "scene/Layer.h"
 #include "scene/Menu.h"

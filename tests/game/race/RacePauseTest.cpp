@@ -10,7 +10,7 @@
 #include "race/PauseLayer.h"
 #include "race/Platform.h"
 #include "race/Qizi.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "action/Actions.h"
 #include "common/AppShell.h"
 #include "core/EventQueue.h"

@@ -9,7 +9,7 @@
 #include "race/GameOverLayer.h"
 #include "Harness.h"
 #include "race/PauseLayer.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "common/AppShell.h"
 #include "app/NativeEntry.h"
 #include "core/Transitions.h"

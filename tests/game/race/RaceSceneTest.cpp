@@ -5,7 +5,7 @@
 
 #include "race/GameOverLayer.h"
 #include "race/PauseLayer.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 
 using Kind = engine::RecordingAudioBackend::Kind;
 

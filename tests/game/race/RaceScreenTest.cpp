@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "race/Hero.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "Screenshot.h"
 #include "scene/Menu.h"
 

@@ -7,7 +7,7 @@
 
 #include "race/Bullet.h"
 #include "race/Platform.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "scene/Menu.h"

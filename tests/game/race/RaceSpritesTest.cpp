@@ -18,6 +18,7 @@
 #include "assets/SpriteFrame.h"
 #include "core/FileUtils.h"
 #include "scene/Layer.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ObstacleBox,
                          ::testing::Values(ObstacleBoxCase{501, {145, 265, 110, 80}},  // mine: 35 below centre to top
                                            ObstacleBoxCase{502, {155, 311, 90, 34}},   // rocks: 11 above centre to top
                                            ObstacleBoxCase{500, {200, 300, 0, 0}},     // no obstacle kind: empty
-                                           ObstacleBoxCase{-1, {200, 300, 0, 0}}));
+                                           ObstacleBoxCase{-1, {200, 300, 0, 0}}), CaseName());
 
 TEST_F(RaceSprites, PickupBoxesAreTheUnscaledContentCentredOnThePosition) {
     Money* m = Money::MoneyWithSpriteFrameName("jinbixuanzhuan_0.png");  // 50 x 50

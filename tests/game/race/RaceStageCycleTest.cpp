@@ -21,10 +21,11 @@
 #include "race/Money.h"
 #include "race/Platform.h"
 #include "race/Qizi.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "base/Random.h"
 #include "action/Actions.h"
 #include "scene/Layer.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_P(StageCycleClearing, FirstTickClearsTheWaterAndLeavesTheVolleyWithoutABull
 
 INSTANTIATE_TEST_SUITE_P(Phases, StageCycleClearing,
                          ::testing::Values(ClearCase{0, true}, ClearCase{1, false}, ClearCase{2, true},
-                                           ClearCase{5, false}));
+                                           ClearCase{5, false}), CaseName());
 
 // ---- Boss phase ----
 
@@ -371,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BossBarEasing,
                                            EaseCase{4, 3, 3 - 1.0f / 30 + 0, false},  // below 5: one more
                                            EaseCase{300, 0, 289, false},      // beaten: one more again
                                            EaseCase{3, 0, 0.9f, true},        // at most 1 left: exit
-                                           EaseCase{1.5f, 0, 0, true}));      // runs out: exit
+                                           EaseCase{1.5f, 0, 0, true}), CaseName());      // runs out: exit
 
 TEST_F(StageCycle, BossHpNeverFallsBelowZero) {
     race->bossMaxBlood = 600;
@@ -514,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, StageThemes,
                                            ThemeCase{3, "ui_bg.png", false, true},
                                            ThemeCase{4, "water-wave_guan.png", true, false},
                                            ThemeCase{5, "water-wave_01.png", false, false},
-                                           ThemeCase{7, "water-wave_guan.png", true, false}));
+                                           ThemeCase{7, "water-wave_guan.png", true, false}), CaseName());
 
 TEST_F(StageCycle, SeagullsFirstBeachFlightEndsBelowTheScreenAtItsDrawnX) {
     const uint64_t state = 0x5EA6011ULL;

@@ -11,7 +11,7 @@
 #include "race/Money.h"
 #include "race/Platform.h"
 #include "race/Qizi.h"
-#include "race/RaceFixture.h"
+#include "RaceFixture.h"
 #include "base/Random.h"
 #include "scene/Menu.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "RecordFile.h"
 #include "race/GameScene.h"
 #include "race/Hero.h"
 #include "garage/HeroType.h"
@@ -72,22 +73,10 @@ protected:
     }
 
     // The record slot that holds a progress static, or -1.
-    static int slotOf(const int& value) {
-        for (int n = 0; n < Shop::kSlotCount; ++n)
-            if (&Shop::slot(n) == &value) return n;
-        return -1;
-    }
+    static int slotOf(const int& value) { return recordSlotOf(value); }
 
     engine::RecordingAudioBackend& audio() { return *engine::AudioEngine::shared().recording(); }
 
     // The record on disk as ints (empty when there is none).
-    std::vector<int32_t> recordOnDisk() const {
-        std::ifstream in(dataDir / "good_rms", std::ios::binary);
-        std::vector<int32_t> out;
-        unsigned char b[4];
-        while (in.read(reinterpret_cast<char*>(b), 4))
-            out.push_back(static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                               uint32_t(b[3]) << 24));
-        return out;
-    }
+    std::vector<int32_t> recordOnDisk() const { return readRecordFile(dataDir / "good_rms"); }
 };
