@@ -1,25 +1,33 @@
 #include "runner/HostSdk.h"
 
+#include "base/Log.h"
+#include "core/Director.h"
+
 namespace {
-
-// No host at all: every method is missing.
-class NoHostSdk : public HostSdk {
-public:
-    bool exitGame() override { return false; }
-    bool moreGame() override { return false; }
-    bool about() override { return false; }
-    std::optional<bool> isJniMusicOpen() override { return std::nullopt; }
-};
-
 std::unique_ptr<HostSdk>& slot() {
-    static std::unique_ptr<HostSdk> current = std::make_unique<NoHostSdk>();
+    static std::unique_ptr<HostSdk> current = std::make_unique<StandInHostSdk>();
     return current;
 }
-
 }  // namespace
 
 HostSdk& HostSdk::current() { return *slot(); }
 
 void HostSdk::setCurrent(std::unique_ptr<HostSdk> host) {
-    slot() = host ? std::move(host) : std::make_unique<NoHostSdk>();
+    slot() = host ? std::move(host) : std::make_unique<StandInHostSdk>();
+}
+
+bool StandInHostSdk::exitGame() {
+    engine::logLine("HostSdk.exitGame");
+    engine::Director::shared().end();
+    return true;
+}
+
+bool StandInHostSdk::moreGame() {
+    engine::logLine("HostSdk.moreGame");
+    return true;
+}
+
+bool StandInHostSdk::about() {
+    engine::logLine("HostSdk.about");
+    return true;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/Activity.h"
-#include "DesktopHostSdk.h"
+#include "runner/HostSdk.h"
 #include "FrontEnd.h"
 #include "InputScript.h"
 #include "LaunchOptions.h"
@@ -42,7 +42,7 @@ int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths
     engine::Director& director = engine::Director::shared();
     if (options.language) director.setLanguage(*options.language);
     Activity::setCurrent(std::make_unique<StandInActivity>(options.sound));
-    HostSdk::setCurrent(std::make_unique<DesktopHostSdk>(options.sound));
+    HostSdk::setCurrent(std::make_unique<StandInHostSdk>(options.sound));
 
     // The window and the picture take the started game's design size.
     bool runner = startKindOf(options) == StartKind::Runner;

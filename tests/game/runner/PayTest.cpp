@@ -79,14 +79,17 @@ TEST_F(PayTest, TheMusicQuestionIsTheHostsAnswer) {
     EXPECT_EQ(host->musicCalls, 2);
 }
 
-TEST_F(PayTest, WithoutAHostEveryBridgeDoesNothing) {
+TEST_F(PayTest, WithoutAHostTheStandInLogsEachCallAndAnswersMusicOn) {
     HostSdk::setCurrent(nullptr);
     logLines.clear();
     exitGame();
     moreGame();
     about();
+    EXPECT_TRUE(isOpenMusic());
+    EXPECT_EQ(logLines, (std::vector<std::string>{"HostSdk.exitGame", "exitGame", "HostSdk.moreGame", "moreGame",
+                                                  "HostSdk.about", "about"}));
+    HostSdk::setCurrent(std::make_unique<StandInHostSdk>(false));
     EXPECT_FALSE(isOpenMusic());
-    EXPECT_TRUE(logLines.empty());
 }
 
 }  // namespace

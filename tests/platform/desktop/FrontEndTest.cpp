@@ -7,9 +7,9 @@
 
 #include "EngineFixture.h"
 #include "core/Director.h"
-#include "desktop/DesktopHostSdk.h"
 #include "desktop/FrontEnd.h"
 #include "render/SdlRenderer.h"
+#include "runner/HostSdk.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(FrontEndTest, TheAppsOwnEndStopsTheRunAfterThatFrameWithStatusZero) {
 }
 
 TEST_F(FrontEndTest, TheHostsExitOnTheDesktopIsTheAppsEnd) {
-    DesktopHostSdk host;
+    StandInHostSdk host;
     EXPECT_FALSE(engine::Director::shared().isEndRequested());
     EXPECT_TRUE(host.moreGame());
     EXPECT_FALSE(engine::Director::shared().isEndRequested());
