@@ -2,6 +2,7 @@
 
 #include "DemoScene.h"
 #include "race/MainScene.h"
+#include "runner/GameBigScene.h"
 #include "runner/VaskPayer.h"
 #include "runner/VaskSceneShop.h"
 
@@ -11,6 +12,7 @@ namespace {
 const StartScene kStartScenes[] = {
     {"demo", StartKind::Demo, [](const LaunchOptions&) { return createDemoScene(); }},
     {"race", StartKind::Boat, [](const LaunchOptions&) { return MainScene::scene(); }},
+    {"runner", StartKind::Runner, [](const LaunchOptions&) -> engine::Scene* { return GameBigScene::create(); }},
     {"runner-stage", StartKind::Runner, [](const LaunchOptions& o) { return VaskPayer::GameScene(o.stage); }},
     {"runner-shop", StartKind::Runner, [](const LaunchOptions&) { return VaskSceneShop::getShopScene(); }},
 };
