@@ -9,7 +9,7 @@
 // put back (untimed) every 30 frames so there are always three chunks, the
 // flight never ends and the jewels are there to be taken again.
 // BM_DrawnFrame times one draw of the running stage through the software
-// renderer.
+// renderer, during the opening blink and after it.
 #include <benchmark/benchmark.h>
 
 #include "assets/StandIns.h"
@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kCountdownFrames = 180;
 
-VaskPayer* openStage(int n, bool withPet) {
+VaskPayer* openStage(int n, bool withPet, int framesAfterCountdown = 30) {
     engine::setLogEcho(false);
     engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
     engine::Director::shared().reset();
@@ -38,7 +38,7 @@ VaskPayer* openStage(int n, bool withPet) {
     engine::KeyValueStore::shared().setBool(kKeyIsPetHava, withPet);
     engine::Scene* scene = VaskPayer::GameScene(n);
     engine::Director::shared().runWithScene(scene);
-    for (int i = 0; i < kCountdownFrames + 30; ++i) engine::Director::shared().tick();
+    for (int i = 0; i < kCountdownFrames + framesAfterCountdown; ++i) engine::Director::shared().tick();
     return static_cast<VaskPayer*>(scene->getChildByTag(VaskPayer::kTag));
 }
 
@@ -93,7 +93,7 @@ void BM_FrameBodyMagnet(benchmark::State& state) {
 BENCHMARK(BM_FrameBodyMagnet)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnFrame(benchmark::State& state) {
-    VaskPayer* layer = openStage(1, true);
+    VaskPayer* layer = openStage(1, true, static_cast<int>(state.range(0)));
     auto renderer = engine::SdlRenderer::createHeadless(800, 480);
     if (!renderer) {
         state.SkipWithError("no headless renderer");
@@ -104,7 +104,9 @@ void BM_DrawnFrame(benchmark::State& state) {
     for (auto _ : state) renderer->render(scene);
     engine::Director::shared().reset();
 }
-BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond);
+// 30 frames after the countdown the hurt overlay still blinks over the
+// whole screen; after 150 it is gone.
+BENCHMARK(BM_DrawnFrame)->Arg(30)->Arg(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -449,16 +449,22 @@ void VaskPayer::updatePowerBar() {
 
 void VaskPayer::hurtBlink() {
     if (!isInvulnerable) {
-        hurtOverlay->setOpacity(0);
+        setHurtOpacity(0);
         return;
     }
     if (++blinkFrames >= kBlinkFrames) {
         isInvulnerable = false;
         blinkFrames = 0;
-        hurtOverlay->setOpacity(0);
+        setHurtOpacity(0);
         return;
     }
     int v = 10 * blinkFrames;
-    int level = (v / 255) % 2 == 0 ? v % 255 : 255 - v % 255;
+    setHurtOpacity((v / 255) % 2 == 0 ? v % 255 : 255 - v % 255);
+}
+
+void VaskPayer::setHurtOpacity(int level) {
     hurtOverlay->setOpacity(static_cast<uint8_t>(level));
+    // A see-through overlay the size of the screen would still cost a full
+    // blend each frame.
+    hurtOverlay->setVisible(level > 0);
 }

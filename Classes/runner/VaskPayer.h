@@ -265,4 +265,6 @@ protected:
     void heavyLanding();
     // The landing animation of a tap count (run loop after one jump).
     void landingAnimation();
+    // The hurt overlay's opacity; hidden while it is 0.
+    void setHurtOpacity(int level);
 };

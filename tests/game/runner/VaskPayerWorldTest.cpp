@@ -96,6 +96,7 @@ TEST_F(VaskPayerWorldTest, ObstaclesHurtWhetherRootXIsZeroOrMissing) {
         for (int i = 1; i <= 100; ++i) {
             tick();
             opacity.push_back(layer->hurtOverlay->getOpacity());
+            EXPECT_EQ(layer->hurtOverlay->isVisible(), opacity.back() > 0) << i;
             if (i == 99) {
                 EXPECT_EQ(player->lifeCount, 2) << obstacle;
             }
