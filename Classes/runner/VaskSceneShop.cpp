@@ -12,6 +12,7 @@
 #include "action/Actions.h"
 #include "action/Animate.h"
 #include "assets/SpriteFrame.h"
+#include "base/Log.h"
 #include "base/Random.h"
 #include "base/Saturate.h"
 #include "core/Director.h"
@@ -306,4 +307,12 @@ void VaskSceneShop::feidaima() {
     startBoxOpening();
     boxLayer->setVisible(false);
     showBoxMenu(drawRewardKind());
+}
+
+// The stage it would start is the one chosen in its parent layer, but the
+// shop's parent is its own scene, which holds no stage choice.
+void VaskSceneShop::choose(Node*) {
+    if (isBusy()) return;
+    playRunnerEffect(kClick);
+    engine::logLine("shop: choose has no stage choice above it; no stage started");
 }

@@ -65,6 +65,9 @@ public:
     static int boxKindOfDraw(long draw);
     // The box opening without the charge; nothing calls it.
     void feidaima();
+    // The stage choice's start repeated; nothing calls it, and with no stage
+    // choice above the shop it clicks, logs and starts nothing.
+    void choose(engine::Node* sender);
 
     // ---- Refresh ----
     void checkShop();

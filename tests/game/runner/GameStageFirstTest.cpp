@@ -16,7 +16,9 @@
 #include "runner/GameStageFirst.h"
 #include "runner/GameVaskCover.h"
 #include "runner/RunnerState.h"
+#include "runner/VaskBackgroundScene.h"
 #include "runner/VaskPayer.h"
+#include "runner/VaskSceneShop.h"
 
 namespace {
 
@@ -126,6 +128,17 @@ TEST_F(GameStageFirstTest, FiveOpenStagesAMarkerPressedThenStart) {
     EXPECT_EQ(play->stageIndex, 1);
     EXPECT_EQ(play->taskType, 2);
     EXPECT_EQ(play->taskTarget, 5000);
+    EXPECT_EQ(pictureOf(play->taskIcon), "taskType2.png");
+    ASSERT_EQ(play->chunks.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(play->chunks[i]->fileName(), "a_1.tmx");
+        EXPECT_EQ(play->chunks[i]->getPositionX(), 800.0f * i);
+    }
+    engine::Node* scene = play->getParent();
+    auto* background = dynamic_cast<VaskBackgroundScene*>(scene->getChildren().front());
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->backgroundFile, "background.jpg");
+    EXPECT_EQ(background->backgroundWidth, 717);
 }
 
 TEST_F(GameStageFirstTest, EveryShowSelectsTheCurrentStageAgain) {
@@ -194,6 +207,23 @@ TEST_F(GameStageFirstTest, TheShopIsPushedWithoutAClickAndPoppingItLeavesTheChoi
     VaskPayer* play = startAndArrive();
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->stageIndex, 1);
+}
+
+TEST_F(GameStageFirstTest, TheShopsOwnStartHasNoStageAndStartsNothing) {
+    openChoice();
+    ASSERT_TRUE(harness::pressMenuItem(choice()->shopButton()));
+    tick();
+    engine::Scene* shopScene = Director::shared().getRunningScene();
+    VaskSceneShop* shop = nullptr;
+    for (engine::Node* child : shopScene->getChildren())
+        if (auto* s = dynamic_cast<VaskSceneShop*>(child)) shop = s;
+    ASSERT_NE(shop, nullptr);
+    audio->clear();
+    shop->choose(nullptr);
+    tick(90);
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_TRUE(logged("no stage started"));
+    EXPECT_EQ(Director::shared().getRunningScene(), shopScene);
 }
 
 TEST_F(GameStageFirstTest, StoredOpenStageOutsideOneToTwentyFourIsClamped) {

@@ -105,11 +105,20 @@ TEST_F(GameTimeSignTest, AWeekOfSigningPaysByPositionAndWrapsToTheFirstDay) {
     EXPECT_EQ(coins, 500 + 300 + 500 + 800 + 1000 + 1200 + 1400 + 1600 + 300);
 }
 
-TEST_F(GameTimeSignTest, ANewPlayerSigningTheFirstDayEndsWith800Coins) {
-    openHome();
-    showOn(120);
-    ASSERT_TRUE(harness::pressMenuItem(board()->signButton()));
-    EXPECT_EQ(store.getInt(kKeyMoneyCount, -1), 800);
+TEST_F(GameTimeSignTest, ANewPlayerSigningTheFirstDayEndsWith800CoinsByEitherSign) {
+    for (bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "signday, which no button binds" : "the sign button");
+        freshStore();
+        openHome();
+        showOn(120);
+        if (twin)
+            board()->signday(nullptr);
+        else
+            ASSERT_TRUE(harness::pressMenuItem(board()->signButton()));
+        EXPECT_EQ(store.getInt(kKeyMoneyCount, -1), 800);
+        EXPECT_EQ(store.getInt(kKeyKeepDay, -1), 1);
+        EXPECT_EQ(store.getInt(kKeyPreDay, -1), 120);
+    }
 }
 
 TEST_F(GameTimeSignTest, TheRewardSaturatesInsteadOfWrapping) {
