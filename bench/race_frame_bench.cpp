@@ -128,34 +128,48 @@ private:
                            }});
     }
 
+    // The race's own set-up lays bank scenery; the busy screen holds only its own.
+    template <class T>
+    static void empty(engine::RefList<T>& list) {
+        for (T* node : list.snapshot()) node->removeFromParentAndCleanup(true);
+        list.clear();
+    }
+
     void fill() {
-        const char* frame = "bramvelx0.png";
+        empty(race->platformArray);
+        empty(race->dropArray);
+        empty(race->moneyArray);
+        empty(race->daojuArray);
+        empty(race->qiziArray);
+        empty(race->crowArray);
+        // Each object wears its own kind's picture, as in a race.
         for (int i = 0; i < 8; ++i) {
-            Platform* e = Platform::platformWithSpriteFrameName(frame);
+            const std::string boat = "bramvelx" + std::to_string(i % 6) + ".png";
+            Platform* e = Platform::platformWithSpriteFrameName(boat.c_str());
             e->lane = i % 5;
             e->isOvertaking = i % 2 == 0;
             place(e, race->platformArray, 110.0f + 80.0f * static_cast<float>(i % 5), 600.0f + 40.0f * i);
         }
         for (int i = 0; i < 20; ++i) {
-            DropGood* o = DropGood::DropGoodWithSpriteFrameName(frame);
+            DropGood* o = DropGood::DropGoodWithSpriteFrameName(i % 2 ? "zhadan_01.png" : "rock01.png");
             o->setTag(i % 2 ? DropGood::kMine : DropGood::kRocks);
             o->lane = i % 5;
             place(o, race->dropArray, 110.0f + 80.0f * static_cast<float>(i % 5), 500.0f + 30.0f * i);
         }
         for (int i = 0; i < 40; ++i) {
-            Money* c = Money::MoneyWithSpriteFrameName(frame);
+            Money* c = Money::MoneyWithSpriteFrameName("jinbixuanzhuan_0.png");
             c->setTag(Money::kCoin);
             c->lane = i % 5;
             place(c, race->moneyArray, 110.0f + 80.0f * static_cast<float>(i % 5), 400.0f + 15.0f * i);
         }
         for (int i = 0; i < 10; ++i) {
-            Daoju* d = Daoju::DaojuWithSpriteFrameName(frame);
+            Daoju* d = Daoju::DaojuWithSpriteFrameName("hudun_01.png");
             place(d, race->daojuArray, 110.0f + 80.0f * static_cast<float>(i % 5), 700.0f + 20.0f * i);
         }
         for (int i = 0; i < 8; ++i)
-            place(Qizi::QiziWithSpriteFrameName(frame), race->qiziArray, i % 2 ? 30.0f : 510.0f, 300.0f + 80.0f * i);
+            place(Qizi::QiziWithSpriteFrameName("qizi1_01.png"), race->qiziArray, i % 2 ? 30.0f : 510.0f, 300.0f + 80.0f * i);
         for (int i = 0; i < 30; ++i)
-            place(Crow::CrowWithSpriteFrameName(frame), race->crowArray, i % 2 ? 10.0f : 530.0f, 30.0f * i);
+            place(Crow::CrowWithSpriteFrameName("tree01.png"), race->crowArray, i % 2 ? 10.0f : 530.0f, 30.0f * i);
     }
 
     std::filesystem::path dataDir_;
