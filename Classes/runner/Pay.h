@@ -10,7 +10,7 @@
 //   isOpenMusic answers false for a host without isJniMusicOpen.
 #pragma once
 
-// ---- bridge functions to the host class ----
+// [SECTION] bridge functions to the host class
 void exitGame();
 void moreGame();
 void about();

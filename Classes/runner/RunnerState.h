@@ -14,7 +14,7 @@
 #pragma once
 #include <string>
 
-// ---- Keys --------------------------------------------------------------------
+// [SECTION] Keys
 constexpr const char* kKeyIsSoundOn = "isSoundOn";        // flag
 constexpr const char* kKeyIsMusicOn = "isMusicOn";        // flag
 constexpr const char* kKeyMoneyCount = "moneyCount";      // int, coins held
@@ -32,7 +32,7 @@ constexpr const char* kKeyIsFirstBox = "isFirstBox";      // flag
 constexpr const char* kKeyPreDay = "preDay";              // int, day of the year last signed
 constexpr const char* kKeyKeepDay = "keepDay";            // int, streak position 0..6
 
-// ---- Values while absent ---------------------------------------------------------
+// [SECTION] Values while absent
 constexpr bool kSoundOnAbsent = true;
 constexpr bool kMusicOnAbsent = true;
 constexpr int kMoneyAbsent = 500;

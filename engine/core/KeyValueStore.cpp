@@ -135,7 +135,7 @@ KeyValueStore& KeyValueStore::shared() {
     return store;
 }
 
-// ---- The six operations ------------------------------------------------------
+// [SECTION] The six operations
 
 bool KeyValueStore::getBool(const std::string& key) { return getBool(key, false); }
 
@@ -163,7 +163,7 @@ void KeyValueStore::set(const std::string& key, Entry e) {
     attemptDue_ = true;
 }
 
-// ---- The file ----------------------------------------------------------------
+// [SECTION] The file
 
 std::string KeyValueStore::serialize(const Entries& entries) {
     std::string out = kVersionLine;

@@ -32,7 +32,7 @@ class KeyValueStore {
 public:
     static KeyValueStore& shared();
 
-    // ---- The six operations ----
+    // [SECTION] The six operations
     bool getBool(const std::string& key);               // absent: false
     bool getBool(const std::string& key, bool absent);
     int getInt(const std::string& key);                 // absent: 0
@@ -43,7 +43,7 @@ public:
     bool contains(const std::string& key) const { return entries_.count(key) > 0; }
     size_t size() const { return entries_.size(); }
 
-    // ---- The file ----
+    // [SECTION] The file
     static constexpr const char* kFileName = "keyvalues.txt";
     // Empties the store, then reads the file in `dataDir` (a directory path,
     // with or without the trailing '/'); a missing file is an empty store.
