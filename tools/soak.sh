@@ -9,6 +9,7 @@
 #   SOAK_LANES=N                     runs at once (default: nproc / 3, at least 1)
 #   SOAK_FRAMES=N                    frames a run (default 18000, five minutes of play)
 #   SOAK_SEED=N                      first seed (default: from the clock; printed)
+#   SOAK_BUILD=DIR                   the sanitizer build to use (default build/test)
 #
 # Each run is tests/fuzz/soak/SoakDriver.cpp: input chosen from what the
 # screen shows, written down as a --script. A run fails on a sanitizer
@@ -26,7 +27,7 @@ minutes=${1:-1}
 [[ "$minutes" =~ ^[0-9]+$ && "$minutes" -gt 0 ]] || { echo "usage: tools/soak.sh [MINUTES]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh" || exit 1
-build="$root/build/test"
+build=${SOAK_BUILD:-$root/build/test}
 work="$root/build/soak"
 known="$root/tests/fuzz/known-findings.txt"
 lanes=${SOAK_LANES:-$(( $(nproc) / 3 > 0 ? $(nproc) / 3 : 1 ))}
