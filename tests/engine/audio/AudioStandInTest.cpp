@@ -38,11 +38,13 @@ TEST_F(AudioStandIn, GeneratedEffectsDecodeAndPlayInTheRealBackEnd) {
         audio.setBackend(std::move(sdl));
         const char* effects[] = {"Sound/MouseClick.ogg", "Sound/Gold.ogg", "Sound/stone.ogg",
                                  "Sound/baozha0.ogg", "Sound/skill.ogg"};
+        // Looped, so a short effect cannot end on a busy machine before it is counted.
         for (const char* e : effects) {
             EXPECT_FALSE(engine::FileUtils::shared().find(e).empty()) << e << " was not generated";
-            audio.playEffect(e);
+            audio.playEffect(e, true);
         }
         EXPECT_EQ(backend->playingEffects(), 5);
+        audio.stopAllEffects();
         audio.playBackgroundMusic("Sound/menumusic1.mp3", true);  // music stays silent
         EXPECT_TRUE(engine::FileUtils::shared().missing().empty());
         audio.end();
