@@ -62,17 +62,12 @@ std::set<int> doneAchievements() {
 
 }  // namespace
 
-class CoinsItems : public RaceFixture {
+class CoinsItems : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
-
     void SetUp() override {
         RaceFixture::SetUp();
-        race = startRunningRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
-        ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
+        openRunningRace();
+        if (HasFatalFailure()) return;
         race->pauseSchedulerAndActions();
         for (Money* m : race->moneyArray.snapshot()) race->removeChild(m, true);
         race->moneyArray.clear();

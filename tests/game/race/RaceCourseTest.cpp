@@ -71,21 +71,15 @@ uint64_t stateDrawing(int n, int want) {
 }  // namespace
 
 // A race past its countdown, frozen, with no obstacle, item or pole left.
-class CourseObstacles : public RaceFixture {
+class CourseObstacles : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
     ScriptedActivity* activity = nullptr;
 
     void SetUp() override {
         RaceFixture::SetUp();
-        auto scripted = std::make_unique<ScriptedActivity>();
-        activity = scripted.get();
-        Activity::setCurrent(std::move(scripted));
-        race = startRunningRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
-        ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
+        activity = useScriptedActivity();
+        openRunningRace();
+        if (HasFatalFailure()) return;
         race->pauseSchedulerAndActions();
         boat->pauseSchedulerAndActions();
         clearWater();

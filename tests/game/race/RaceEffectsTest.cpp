@@ -22,17 +22,9 @@ float barWidth(const engine::Sprite* bar) { return bar->getTextureRect().size.wi
 // A race after its start countdown. hold() stops the race's own frame so
 // that only the boat's work changes the fields a test reads (the race's
 // speed model counts the full-boost time down too).
-class BoatEffects : public RaceFixture {
+class BoatEffects : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
-
-    void begin() {
-        race = startRunningRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
-        ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
-    }
+    void begin() { openRunningRace(); }
     void hold() { race->pauseSchedulerAndActions(); }
 };
 

@@ -65,17 +65,14 @@ struct ByName {
 
 // A built race with its own update paused; enemies are made by hand or by
 // the spawner and driven by direct calls.
-class RaceEnemies : public RaceFixture {
+class RaceEnemies : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
     engine::RefPtr<engine::Layer> ownBulletLayer;
 
     void SetUp() override {
         RaceFixture::SetUp();
-        race = startRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
+        openRace();
+        if (HasFatalFailure()) return;
         ASSERT_NE(boat, nullptr);
         race->pauseSchedulerAndActions();  // the race's own frame stays out
         boat->setPosition(270, 250);

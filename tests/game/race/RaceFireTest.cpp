@@ -39,18 +39,13 @@ std::vector<int> tagsOf(const std::vector<Bullet*>& bullets) {
 // A race after its countdown, its own frame held so that only the calls a
 // test makes move the boat's fire, with every enemy and obstacle hidden so
 // no bullet is spent by chance.
-class RaceFire : public RaceFixture {
+class RaceFire : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
-
     void begin(int boatType = 0) {
         HeroType::heroType = boatType;
         GameScene::isDIanhua = 0;  // a race begun before in this test ran
-        race = startRunningRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
-        ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
+        openRunningRace();
+        if (HasFatalFailure()) return;
         race->pauseSchedulerAndActions();
         for (Platform* e : race->platformArray) e->setVisible(false);
         for (DropGood* o : race->dropArray) o->setVisible(false);

@@ -42,21 +42,16 @@ const Calls kDistanceSpawns = {"createMoney", "updateQi", "updateCrow"};
 
 // A built race whose frames the test runs one by one, with every race-world
 // call of a frame recorded.
-class RaceFrame : public RaceFixture {
+class RaceFrame : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
     Calls calls;
     ScriptedActivity* activity = nullptr;
 
     void SetUp() override {
         RaceFixture::SetUp();
-        auto scripted = std::make_unique<ScriptedActivity>();
-        activity = scripted.get();
-        Activity::setCurrent(std::move(scripted));
-        race = startRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
+        activity = useScriptedActivity();
+        openRace();
+        if (HasFatalFailure()) return;
         race->worldCallProbe = [this](const char* name) { calls.emplace_back(name); };
     }
     void TearDown() override {

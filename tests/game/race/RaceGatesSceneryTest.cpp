@@ -33,16 +33,12 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 // A built race whose gate and scenery functions the test calls itself.
-class GatesScenery : public RaceFixture {
+class GatesScenery : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
-
     void SetUp() override {
         RaceFixture::SetUp();
-        race = startRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
+        openRace();
+        if (HasFatalFailure()) return;
         boat->stopAllActions();
         GameScene::mingci = 0;
         GameScene::fenshu = 0;

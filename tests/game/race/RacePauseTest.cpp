@@ -32,9 +32,8 @@ const char* const kClick = "Sound/MouseClick.ogg";
 
 // A race past its start countdown, with an enemy boat and a flag pole on the
 // water (each with a child) and a probe moving on the race layer.
-class RacePause : public RaceFixture {
+class RacePause : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
     PauseLayer* overlay = nullptr;
     engine::Node* probe = nullptr;
     engine::Node* enemyChild = nullptr;
@@ -42,8 +41,8 @@ protected:
 
     void SetUp() override {
         RaceFixture::SetUp();
-        race = startRace();
-        ASSERT_NE(race, nullptr);
+        openRace();
+        if (HasFatalFailure()) return;
         overlay = dynamic_cast<PauseLayer*>(
             engine::Director::shared().getRunningScene()->getChildByTag(GameScene::kPauseOverlayTag));
         ASSERT_NE(overlay, nullptr);

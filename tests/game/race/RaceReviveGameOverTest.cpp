@@ -32,16 +32,12 @@ const char* const kClick = "Sound/MouseClick.ogg";
 
 // A race past its start countdown; die() destroys the boat and runs on
 // until the revive offer is open.
-class RaceRevive : public RaceFixture {
+class RaceRevive : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
-
     void SetUp() override {
         RaceFixture::SetUp();
-        race = startRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
+        openRace();
+        if (HasFatalFailure()) return;
         tick(kRaceStartFrames);
         ASSERT_EQ(GameScene::isDIanhua, 1);
     }

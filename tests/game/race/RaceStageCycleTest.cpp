@@ -40,16 +40,12 @@ int countTag(const engine::RefList<T>& list, int tag) {
 
 // A race past its start countdown with a boat that cannot be destroyed, so a
 // long phase cannot end in the boat's death.
-class StageCycle : public RaceFixture {
+class StageCycle : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
-
     void SetUp() override {
         RaceFixture::SetUp();
-        race = startRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
+        openRace();
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 1000 && !race->isStarted; ++i) harness::tickFrames();
         ASSERT_TRUE(race->isStarted);
         Hero::maxBlood = 1e9f;

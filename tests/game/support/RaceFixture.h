@@ -1,7 +1,8 @@
 // RaceFixture: a clean engine plus a fresh player (default progress in a
 // temporary data directory), the recording audio back end, sound and music
 // on, the tutorial over, boat 0; and helpers that build and run the race
-// scene and read the record back.
+// scene, stand in a scripted activity and read the record back.
+// OpenRaceFixture: the same with the race layer and boat at hand.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,15 +11,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "RecordFile.h"
+#include "ScriptedActivity.h"
 #include "race/GameScene.h"
 #include "race/Hero.h"
 #include "garage/HeroType.h"
 #include "race/MainScene.h"
+#include "app/Activity.h"
 #include "app/Shop.h"
 #include "assets/AnimationSetLoader.h"
 #include "assets/SpriteFrame.h"
@@ -72,6 +76,15 @@ protected:
         return race;
     }
 
+    // Makes a scripted activity the current one; the pointer stays valid
+    // until the current activity is replaced.
+    static ScriptedActivity* useScriptedActivity() {
+        auto scripted = std::make_unique<ScriptedActivity>();
+        ScriptedActivity* activity = scripted.get();
+        Activity::setCurrent(std::move(scripted));
+        return activity;
+    }
+
     // The record slot that holds a progress static, or -1.
     static int slotOf(const int& value) { return recordSlotOf(value); }
 
@@ -79,4 +92,27 @@ protected:
 
     // The record on disk as ints (empty when there is none).
     std::vector<int32_t> recordOnDisk() const { return readRecordFile(dataDir / "good_rms"); }
+};
+
+// A race whose layer and boat the suite keeps. The open calls fail fatally
+// when the race does not come up; a caller with more to do checks
+// HasFatalFailure() after them.
+class OpenRaceFixture : public RaceFixture {
+protected:
+    GameScene* race = nullptr;
+    Hero* boat = nullptr;
+
+    // Builds the race and makes it the running scene.
+    void openRace() {
+        race = startRace();
+        ASSERT_NE(race, nullptr);
+        boat = GameScene::bird0;
+    }
+    // Builds the race and runs it until its start countdown has ended.
+    void openRunningRace() {
+        race = startRunningRace();
+        ASSERT_NE(race, nullptr);
+        boat = GameScene::bird0;
+        ASSERT_EQ(GameScene::isDIanhua, 1) << "the countdown ended";
+    }
 };
