@@ -20,23 +20,13 @@
 #include "runner/RunnerState.h"
 #include "runner/VaskPayer.h"
 #include "scene/ProgressTimer.h"
+#include "RunnerStage.h"
 
 namespace {
 
-constexpr int kCountdownFrames = 180;
-
 VaskPayer* openStage(int n) {
-    engine::setLogEcho(false);
-    engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
-    engine::Director::shared().reset();
-    engine::Director::shared().setDesignResolution(800, 480);
-    engine::Director::shared().setFrameSize(800, 480);
-    engine::KeyValueStore::shared().reset();
-    engine::KeyValueStore::shared().setBool(kKeyIsGuide, false);
-    engine::Scene* scene = VaskPayer::GameScene(n);
-    engine::Director::shared().runWithScene(scene);
-    for (int i = 0; i < kCountdownFrames + 30; ++i) engine::Director::shared().tick();
-    return static_cast<VaskPayer*>(scene->getChildByTag(VaskPayer::kTag));
+    runnerbench::freshRunner();
+    return runnerbench::runStage(n);
 }
 
 void tick() { engine::Director::shared().tick(); }

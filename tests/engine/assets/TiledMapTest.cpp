@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Base64Encode.h"
 #include "AssetTestDir.h"
 #include "RecordingCanvas.h"
 #include "assets/TiledMap.h"
@@ -26,24 +27,6 @@ std::string littleEndian(const std::vector<uint32_t>& cells) {
     std::string out;
     for (uint32_t v : cells)
         for (int b = 0; b < 4; ++b) out.push_back(char((v >> (8 * b)) & 0xff));
-    return out;
-}
-
-std::string base64(const std::string& in) {
-    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        uint32_t v = uint32_t(uint8_t(in[i])) << 16 | uint32_t(uint8_t(in[i + 1])) << 8 | uint8_t(in[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out += k[(v >> s) & 63];
-    }
-    if (i < in.size()) {
-        uint32_t v = uint32_t(uint8_t(in[i])) << 16 | (i + 1 < in.size() ? uint32_t(uint8_t(in[i + 1])) << 8 : 0);
-        out += k[(v >> 18) & 63];
-        out += k[(v >> 12) & 63];
-        out += i + 1 < in.size() ? k[(v >> 6) & 63] : '=';
-        out += '=';
-    }
     return out;
 }
 
