@@ -45,7 +45,6 @@ constexpr float kLeaveFadeSeconds = 0.5f;
 constexpr float kBoardSlowdown = 0.05f;
 constexpr int kTallyStep = 3;
 constexpr float kReliveDrain = 0.5f;
-constexpr float kRevivePlayerY = 190;
 constexpr float kBigFloor = 100;
 constexpr float kFireworkSeconds = 0.1f;
 // Coins for 0, 1, 2 and 3 stars (lives left).
@@ -464,7 +463,7 @@ void PlayVaskMenu::relive(Node*) {
     reliveItem->setVisible(false);
     layer->resumeSchedulerAndActions();
     layer->isReviving = true;
-    layer->player->setPositionY(kRevivePlayerY);
+    layer->player->setPositionY(VaskPayer::kRevivePlayerY);
     layer->addReliveSprite2();
     reliveTimer->setPercentage(100);
     takeOne(kKeyBolus, kBolusAbsent);

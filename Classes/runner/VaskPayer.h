@@ -72,6 +72,7 @@ public:
     static constexpr int kCountdownLabelTag = 99999;
     static constexpr int kPlankTag = 520;
     static constexpr int kEnemyAttackTag = 17;
+    static constexpr float kRevivePlayerY = 190;  // where every revive sets the player down
     static constexpr int kChunkWidth = 800;
     static constexpr int kChunkColumns = 25;
     static constexpr int kChunkRows = 15;

@@ -36,7 +36,6 @@ constexpr float kMarkerEase = 20;
 constexpr int kLastUnlockingStage = 22;
 constexpr int kHudZ = 50;
 constexpr int kReviveZ = 500;
-constexpr float kRevivePlayerY = 190;
 constexpr float kFallenBelowY = -500;
 constexpr int kLifeIcons = 3;
 
