@@ -22,16 +22,13 @@ constexpr int kLaneFrames = 6;         // 0.1 s
 float laneX(int lane) { return 110.0f + 80.0f * static_cast<float>(lane); }
 float layerX(int lane) { return 50.0f - 25.0f * static_cast<float>(lane); }
 
-class RaceControls : public RaceFixture {
+class RaceControls : public OpenRaceFixture {
 protected:
-    GameScene* race = nullptr;
-    Hero* boat = nullptr;
 
     // The race scene, run to the end of its start countdown.
     void runToStart() {
-        race = startRace();
-        ASSERT_NE(race, nullptr);
-        boat = GameScene::bird0;
+        openRace();
+        if (HasFatalFailure()) return;
         tick(kCountdownFrames);
         ASSERT_TRUE(race->isStarted);
         ASSERT_TRUE(race->rightButton->isEnabled());

@@ -96,18 +96,6 @@ protected:
         harness::tapNode(item);
         return item->activationCount() > before;
     }
-
-    bool recordHolds(int slot, int value) {
-        const std::vector<int32_t> rec = recordOnDisk();
-        return slot >= 0 && slot < static_cast<int>(rec.size()) && rec[static_cast<size_t>(slot)] == value;
-    }
-
-    template <class Screen>
-    Screen* runningScreen() {
-        engine::Scene* s = engine::Director::shared().getRunningScene();
-        if (!s || s->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<Screen*>(s->getChildren()[0]);
-    }
 };
 
 TEST_F(RacePause, EachEntryPointFreezesTheRaceUnderThePulsingOverlay) {

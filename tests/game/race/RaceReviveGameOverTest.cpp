@@ -57,18 +57,6 @@ protected:
             engine::Director::shared().getRunningScene()->getChildByTag(GameScene::kPauseOverlayTag));
     }
 
-    bool recordHolds(int slot, int value) {
-        const std::vector<int32_t> rec = recordOnDisk();
-        return slot >= 0 && slot < static_cast<int>(rec.size()) && rec[static_cast<size_t>(slot)] == value;
-    }
-
-    template <class Screen>
-    Screen* runningScreen() {
-        engine::Scene* s = engine::Director::shared().getRunningScene();
-        if (!s || s->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<Screen*>(s->getChildren()[0]);
-    }
-
     // Game over from the open offer, run until the overlay is filled.
     void declineAndFill() {
         ASSERT_TRUE(harness::pressMenuItem(race->reviveDeclineButton));

@@ -92,6 +92,20 @@ protected:
 
     // The record on disk as ints (empty when there is none).
     std::vector<int32_t> recordOnDisk() const { return readRecordFile(dataDir / "good_rms"); }
+
+    // True when the record on disk holds value in slot.
+    bool recordHolds(int slot, int value) const {
+        const std::vector<int32_t> rec = recordOnDisk();
+        return slot >= 0 && slot < static_cast<int>(rec.size()) && rec[static_cast<size_t>(slot)] == value;
+    }
+
+    // The running scene's first child as a Screen, or null.
+    template <class Screen>
+    static Screen* runningScreen() {
+        engine::Scene* s = engine::Director::shared().getRunningScene();
+        if (!s || s->getChildrenCount() == 0) return nullptr;
+        return dynamic_cast<Screen*>(s->getChildren()[0]);
+    }
 };
 
 // A race whose layer and boat the suite keeps. The open calls fail fatally
