@@ -81,7 +81,9 @@ bool ParticleSystem::readConfig(const PlistValue& root, const std::string& nameF
     c.startColorVar = color(root, "startColorVariance", ColorF{0, 0, 0, 0});
     c.endColor = color(root, "finishColor", ColorF{});
     c.endColorVar = color(root, "finishColorVariance", ColorF{0, 0, 0, 0});
-    int type = static_cast<int>(number(root, "positionType", 0));
+    // Compared as a float: a huge or non-number value from the file must not
+    // be cast to int; it reads as the free type.
+    const float type = std::trunc(number(root, "positionType", 0));
     c.positionType = type == 2 ? PositionType::Grouped : type == 1 ? PositionType::Relative : PositionType::Free;
     if (const PlistValue* t = root.get("textureFileName")) c.texture = t->asString();
     if (number(root, "emitterType", 0) != 0)

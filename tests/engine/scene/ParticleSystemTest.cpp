@@ -7,6 +7,7 @@
 
 #include "DisplayTestDir.h"
 #include "RecordingCanvas.h"
+#include "assets/PropertyList.h"
 #include "base/Random.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
@@ -181,3 +182,25 @@ TEST_F(ParticleSystemTest, DrawsTintedPicturesOrSquaresWhereTheyWereBorn) {
 }
 
 }  // namespace
+
+// The position type is a number in the file; any number, however large, picks
+// one of the three types.
+TEST_F(ParticleSystemTest, PositionTypeReadsAnyNumberFromTheFile) {
+    const struct {
+        const char* value;
+        ParticleSystem::PositionType type;
+    } cases[] = {{"<real>0</real>", ParticleSystem::PositionType::Free},
+                 {"<real>1</real>", ParticleSystem::PositionType::Relative},
+                 {"<real>2.5</real>", ParticleSystem::PositionType::Grouped},
+                 {"<real>44444444444</real>", ParticleSystem::PositionType::Free},
+                 {"<real>-1e30</real>", ParticleSystem::PositionType::Free}};
+    for (const auto& c : cases) {
+        auto keys = burst();
+        keys["positionType"] = c.value;
+        PlistValue root;
+        ASSERT_TRUE(plist::parse(plistOf(keys), "case", root)) << c.value;
+        ParticleSystem::Config config;
+        ASSERT_TRUE(ParticleSystem::readConfig(root, "case", config)) << c.value;
+        EXPECT_EQ(config.positionType, c.type) << c.value;
+    }
+}
