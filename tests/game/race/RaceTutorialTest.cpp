@@ -36,12 +36,14 @@ std::string missingNames() {
 class RaceTutorial : public RaceFixture {
 protected:
     GameScene* race = nullptr;
+    int boatType = 0;  // the boat the guided race is run with
 
     void SetUp() override {
         RaceFixture::SetUp();
         // The hand's animation set is loaded at start-up.
         engine::AnimationSetLoader::shared().loadSet("shou.xml");
         GameScene::teacheIsOver = 0;
+        HeroType::heroType = boatType;
         race = startRace();
         ASSERT_NE(race, nullptr);
         tick(kRaceStartFrames + kSlideFrames);
@@ -216,6 +218,41 @@ TEST_F(RaceTutorial, SwipeIsRefusedOutsideTheJumpPromptAndWhileItsPanelSlides) {
     EXPECT_EQ(race->teachPhase, 4);
     EXPECT_EQ(race->moneyArray.count(), 85);
 }
+
+// The lesson's jump must carry the boat over the whole row, at the slowest
+// boat (the row takes longest to pass) and at the fastest.
+class RaceTutorialJump : public RaceTutorial, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        boatType = GetParam();
+        RaceTutorial::SetUp();
+    }
+};
+
+TEST_P(RaceTutorialJump, FollowingThePromptClearsTheRowUnhurt) {
+    ASSERT_NO_FATAL_FAILURE(toRightPrompt());
+    ASSERT_TRUE(harness::pressMenuItem(race->rightButton));
+    ASSERT_GE(tickUntil([&] { return race->teachPhase == 2; }, 3000), 0);
+    settle();
+    Hero* boat = GameScene::bird0;
+    const float hp = boat->blood;
+    swipeUp();
+    ASSERT_TRUE(boat->isJump);
+    // Until every obstacle of the row lies below the boat's box.
+    auto rowPassed = [&] {
+        for (int i = 0; i < race->dropArray.count(); ++i)
+            if (race->dropArray.at(i)->getRect().maxY() >= boat->getRect().minY()) return false;
+        return true;
+    };
+    const int frames = tickUntil([&] { return rowPassed() || !boat->isJump; }, 600);
+    ASSERT_GE(frames, 0);
+    EXPECT_TRUE(rowPassed()) << "the jump ended after " << frames << " frames with the row under the boat";
+    tickUntil([&] { return !boat->isJump; }, 600);
+    EXPECT_EQ(boat->blood, hp) << "boat " << boatType;
+}
+
+INSTANTIATE_TEST_SUITE_P(SlowestAndFastest, RaceTutorialJump, ::testing::Values(0, 5),
+                         [](const auto& p) { return "Boat" + std::to_string(p.param); });
 
 // ---- Taps ----
 
