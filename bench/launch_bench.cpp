@@ -18,6 +18,8 @@
 #include "assets/BitmapFont.h"
 #include "assets/SpriteFrame.h"
 #include "base/Log.h"
+#include "core/FileUtils.h"
+#include "BenchAssets.h"
 
 namespace {
 
@@ -32,10 +34,15 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
         engine::SpriteFrameCache::shared().clear();
         engine::AnimationCache::shared().clear();
         engine::BitmapFont::clearCache();
+        engine::FileUtils::shared().clearMissing();
         state.ResumeTiming();
         int status = desktop::runLauncher({"--headless", "--frames", "1", "--data-dir", dir.string()},
                                           {BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR});
-        if (status != 0) state.SkipWithError("the launcher failed");
+        if (status != 0) {
+            benchassets::fail(state, "the launcher failed");
+            break;
+        }
+        if (benchassets::missing(state)) break;
     }
     std::filesystem::remove_all(dir);
 }
@@ -43,4 +50,4 @@ BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BOATRACE_BENCH_MAIN()

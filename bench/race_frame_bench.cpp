@@ -44,6 +44,7 @@
 #include "render/SdlRenderer.h"
 #include "app/iTools.h"
 #include "scene/Scene.h"
+#include "BenchAssets.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ public:
         std::filesystem::create_directories(dataDir_);
         engine::FileUtils::shared().setWritablePath(dataDir_.string());
         engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
+        engine::FileUtils::shared().clearMissing();
         engine::Director::shared().reset();
         Shop::resetProgressToDefaults();
         engine::AudioEngine::shared().setBackend(nullptr);
@@ -75,6 +77,7 @@ public:
         engine::Director::shared().runWithScene(MainScene::scene());
         race = GameScene::gameLayer;
         engine::Director::shared().tick();
+        if (!engine::FileUtils::shared().missing().empty()) return;  // the bench fails, naming them
         fill();
         reset();
     }
@@ -178,6 +181,7 @@ private:
 
 void BM_RaceUpdate(benchmark::State& state) {
     BusyRace busy;
+    if (benchassets::missing(state)) return;
     const std::string fault = busy.check();
     if (!fault.empty()) {
         state.SkipWithError(fault.c_str());
@@ -198,6 +202,7 @@ BENCHMARK(BM_RaceUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_RaceTick(benchmark::State& state) {
     BusyRace busy;
+    if (benchassets::missing(state)) return;
     const std::string fault = busy.check();
     if (!fault.empty()) {
         state.SkipWithError(fault.c_str());
@@ -219,6 +224,7 @@ BENCHMARK(BM_RaceTick)->Unit(benchmark::kMicrosecond);
 
 void BM_RaceDraw(benchmark::State& state) {
     BusyRace busy;
+    if (benchassets::missing(state)) return;
     busy.reset();
     auto renderer = engine::SdlRenderer::createHeadless(540, 960);
     if (!renderer) {
@@ -227,6 +233,7 @@ void BM_RaceDraw(benchmark::State& state) {
     }
     engine::Node* root = engine::Director::shared().getRunningScene();
     renderer->render(root);  // pictures decoded and texts rendered once, as in a running game
+    if (benchassets::missing(state)) return;
     if (std::getenv("RACE_DRAW_SHOT")) renderer->saveScreenshot(std::getenv("RACE_DRAW_SHOT"));
     for (auto _ : state) renderer->render(root);
     state.counters["objects"] = static_cast<double>(
@@ -237,4 +244,4 @@ BENCHMARK(BM_RaceDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BOATRACE_BENCH_MAIN()

@@ -35,6 +35,7 @@
 #include "desktop/StartApp.h"
 #include "render/SdlRenderer.h"
 #include "scene/Scene.h"
+#include "BenchAssets.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::filesystem::path freshDataDir(const char* name) {
 
 void BM_UndrawnRaceThroughTheLauncher(benchmark::State& state) {
     engine::setLogEcho(false);
+    engine::FileUtils::shared().clearMissing();
     for (auto _ : state) {
         state.PauseTiming();
         const std::filesystem::path dir = freshDataDir("undrawn-race");
@@ -59,8 +61,9 @@ void BM_UndrawnRaceThroughTheLauncher(benchmark::State& state) {
                                           {BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR});
         state.PauseTiming();
         std::filesystem::remove_all(dir);
-        if (status != 0) state.SkipWithError("the launcher failed");
+        if (status != 0) benchassets::fail(state, "the launcher failed");
         state.ResumeTiming();
+        if (status != 0 || benchassets::missing(state)) break;
     }
     state.counters["frames/s"] = benchmark::Counter(kRaceFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -73,6 +76,7 @@ void BM_RaceDrawAtFrame(benchmark::State& state) {
     const int frame = static_cast<int>(state.range(0));
     const std::filesystem::path dir = freshDataDir("draw-race");
     engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
+    engine::FileUtils::shared().clearMissing();
     engine::FileUtils::shared().setWritablePath(dir.string());
     Activity::setCurrent(std::make_unique<StandInActivity>(true));
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(540, 960);
@@ -82,9 +86,12 @@ void BM_RaceDrawAtFrame(benchmark::State& state) {
     desktop::StartedApp started = desktop::startApp(options);
     engine::Director& director = engine::Director::shared();
     if (!renderer || !started.ok) {
-        state.SkipWithError("no renderer or no race");
+        benchassets::fail(state, "no renderer or no race");
     } else {
         for (int f = 0; f < frame; ++f) director.tick();  // undrawn
+        renderer->render(director.getRunningScene());       // pictures decoded, as in a running game
+    }
+    if (renderer && started.ok && !benchassets::missing(state)) {
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) renderer->render(director.getRunningScene());
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
@@ -111,5 +118,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (drawSeconds.count(500) && drawSeconds.count(20000))
         std::printf("draw at frame 20000 over frame 500: %.3f (goal <= 1.2)\n", drawSeconds[20000] / drawSeconds[500]);
-    return 0;
+    return benchassets::exitStatus();
 }

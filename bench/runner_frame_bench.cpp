@@ -34,6 +34,7 @@ VaskPayer* openStage(int n, bool withPet, int framesAfterCountdown = 30) {
 
 void BM_ChunkPlacement(benchmark::State& state) {
     VaskPayer* layer = openStage(0, false);
+    if (runnerbench::unusable(state, layer)) return;
     int i = 0;
     for (auto _ : state) {
         layer->createTMXTiledMap(i);
@@ -67,6 +68,7 @@ void resetFlight(VaskPayer* layer) {
 
 void BM_FrameBodyMagnet(benchmark::State& state) {
     VaskPayer* layer = openStage(0, true);
+    if (runnerbench::unusable(state, layer)) return;
     resetFlight(layer);
     int frame = 0;
     for (auto _ : state) {
@@ -84,6 +86,7 @@ BENCHMARK(BM_FrameBodyMagnet)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnFrame(benchmark::State& state) {
     VaskPayer* layer = openStage(1, true, static_cast<int>(state.range(0)));
+    if (runnerbench::unusable(state, layer)) return;
     auto renderer = engine::SdlRenderer::createHeadless(800, 480);
     if (!renderer) {
         state.SkipWithError("no headless renderer");
@@ -91,6 +94,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     }
     engine::Node* scene = layer->getParent();
     renderer->render(scene);  // pictures and texts loaded once, as in a running game
+    if (runnerbench::unusable(state, layer)) return;
     for (auto _ : state) renderer->render(scene);
     engine::Director::shared().reset();
 }
@@ -100,4 +104,4 @@ BENCHMARK(BM_DrawnFrame)->Arg(30)->Arg(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BOATRACE_BENCH_MAIN()

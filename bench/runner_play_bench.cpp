@@ -89,6 +89,7 @@ struct Busy {
 
 void BM_BusyPlayFrame(benchmark::State& state) {
     VaskPayer* layer = openStage(5);
+    if (runnerbench::unusable(state, layer)) return;
     makeBusy(layer);
     Busy busy;
     int frame = 0;
@@ -114,6 +115,7 @@ void launchRockets(PlayVaskMenu* menu) {
 
 void BM_BoardFrame(benchmark::State& state) {
     VaskPayer* layer = openStage(3);
+    if (runnerbench::unusable(state, layer)) return;
     PlayVaskMenu* menu = layer->menu();
     layer->player->*(layer->taskCounter) = layer->taskTarget;
     for (int i = 0; i < 600 && !menu->boardSettled; ++i) tick();
@@ -139,4 +141,4 @@ BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BOATRACE_BENCH_MAIN()

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBOATRACE_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tick_bench draw_bench race_frame_bench race_undrawn_bench tiled_map_bench runner_frame_bench launch_bench runner_play_bench
+cmake --build "$build" -j "$(nproc)" --target tick_bench draw_bench race_frame_bench race_undrawn_bench tiled_map_bench runner_frame_bench launch_bench runner_play_bench process_launch_bench
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 echo "nproc: $(nproc)"
 "$build/tick_bench" "$@"
@@ -17,3 +17,4 @@ echo "nproc: $(nproc)"
 "$build/runner_frame_bench" "$@"
 "$build/launch_bench" "$@"
 "$build/runner_play_bench" "$@"
+"$build/process_launch_bench" "$@"

@@ -1,0 +1,91 @@
+// Whole-process launch: the boatrace program started as a player starts it,
+// headless, drawing one frame and exiting, on a fresh data directory each
+// time. BM_ProcessLaunch/0 opens the main menu, /1 a race (--scene race).
+// Each is run 20 times (repetitions, so the median is reported); at the end
+// the race's median over the menu's is printed (goal: at most 2).
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchAssets.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kLaunches = 20;
+
+std::map<int, std::vector<double>> launchSeconds;  // by case: every launch
+
+// Exit status of the program run with these arguments; -1 when it did not start.
+int runProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_ProcessLaunch(benchmark::State& state) {
+    const bool race = state.range(0) == 1;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("process-launch-" + std::to_string(getpid()));
+    std::vector<std::string> args = {BOATRACE_PROGRAM, "--headless", "--frames", "1", "--data-dir", dir.string()};
+    if (race) args.insert(args.end(), {"--scene", "race"});
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const int status = runProgram(args);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        if (status != 0) {
+            benchassets::fail(state, "the program did not start or failed");
+            break;
+        }
+        launchSeconds[static_cast<int>(state.range(0))].push_back(spent.count());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProcessLaunch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(kLaunches)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!launchSeconds[0].empty() && !launchSeconds[1].empty()) {
+        const double menu = median(launchSeconds[0]), race = median(launchSeconds[1]);
+        std::printf("launch medians: main menu %.1f ms, race %.1f ms; race over menu %.2f (goal <= 2)\n", menu * 1e3,
+                    race * 1e3, race / menu);
+    }
+    return benchassets::exitStatus();
+}
