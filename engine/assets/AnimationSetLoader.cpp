@@ -8,7 +8,7 @@
 #include "action/Animate.h"
 #include "assets/Animation.h"
 #include "assets/SpriteFrame.h"
-#include "base/Log.h"
+#include "base/FaultLog.h"
 #include "core/FileUtils.h"
 
 namespace engine {
@@ -34,14 +34,15 @@ AnimationSetLoader& AnimationSetLoader::shared() {
 bool AnimationSetLoader::loadSet(const std::string& xmlFile) {
     std::string text;
     if (!FileUtils::shared().readAll(xmlFile, text)) return false;
+    FaultLog faults("animation set " + xmlFile);
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        logLine("damaged animation set %s: %s", xmlFile.c_str(), doc.ErrorStr());
+        faults.fault(doc.ErrorLineNum(), "damaged: %s", doc.ErrorName());
         return false;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root || std::strcmp(root->Name(), "animationset") != 0) {
-        logLine("damaged animation set %s: the root element is not <animationset>", xmlFile.c_str());
+        faults.fault(0, "damaged: the root element is not <animationset>");
         return false;
     }
 
@@ -49,15 +50,15 @@ bool AnimationSetLoader::loadSet(const std::string& xmlFile) {
     for (auto* e = root->FirstChildElement("framelist"); e; e = e->NextSiblingElement("framelist")) {
         const char* file = e->Attribute("file");
         if (file && *file) frames.addFramesFromFile(file);
-        else logLine("animation set %s: a <framelist> without a file", xmlFile.c_str());
+        else faults.fault(e->GetLineNum(), "a <framelist> without a file");
     }
 
     for (auto* e = root->FirstChildElement("animation"); e; e = e->NextSiblingElement("animation")) {
         const char* name = e->Attribute("name");
         float delay = 0;
         if (!name || !*name || !positiveNumber(e->Attribute("delay"), delay)) {
-            logLine("animation set %s: animation '%s' has no name or valid delay: skipped", xmlFile.c_str(),
-                    name ? name : "");
+            faults.fault(e->GetLineNum(), "animation '%s' has no name or valid delay: skipped",
+                         quoteForLog(name ? name : "").c_str());
             continue;
         }
         std::vector<SpriteFrame*> list;
@@ -65,12 +66,12 @@ bool AnimationSetLoader::loadSet(const std::string& xmlFile) {
             const char* frameName = f->Attribute("name");
             SpriteFrame* frame = nullptr;
             if (frameName && *frameName) frame = frames.frameNamed(frameName);
-            else logLine("animation set %s: a <frame> without a name in '%s'", xmlFile.c_str(), name);
+            else faults.fault(f->GetLineNum(), "a <frame> without a name in '%s'", quoteForLog(name).c_str());
             if (!frame) frame = frames.frameNamed(kFallbackFrame);
             if (frame) list.push_back(frame);
         }
         if (list.empty()) {
-            logLine("animation set %s: animation '%s' has no frames: skipped", xmlFile.c_str(), name);
+            faults.fault(e->GetLineNum(), "animation '%s' has no frames: skipped", quoteForLog(name).c_str());
             continue;
         }
         Animation* animation = Animation::create(list, delay);

@@ -3,7 +3,7 @@
 //
 // Owns: nothing; frames live in SpriteFrameCache, animations in
 // AnimationCache. Created on first use.
-// Depends on SpriteFrameCache, AnimationCache, Animate, FileUtils, tinyxml2.
+// Depends on SpriteFrameCache, AnimationCache, Animate, FileUtils, FaultLog, tinyxml2.
 //
 // Format (element and attribute names are exact; frame lists load first,
 // whatever their place in the file):
@@ -21,7 +21,8 @@
 // - A frame missing from the cache is reported missing (once, through
 //   FileUtils) and replaced by the frame "texiao (1).png"; if that is missing
 //   too the frame is dropped. An animation left with no frames, or without a
-//   name or a valid delay, is logged and not added.
+//   name or a valid delay, is logged and not added (through a FaultLog: the
+//   first faults with their lines, then a count; names escaped and cut).
 // - Loading a set again reads it again: its animations are replaced by equal
 //   ones, its frame lists are not reloaded, a missing name is not reported
 //   again. A name two sets both define keeps the one loaded last.

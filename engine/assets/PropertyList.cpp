@@ -5,7 +5,7 @@
 #include <cstring>
 #include <tinyxml2.h>
 
-#include "base/Log.h"
+#include "base/FaultLog.h"
 #include "core/FileUtils.h"
 
 namespace engine {
@@ -59,18 +59,21 @@ bool parseNumber(const char* s, bool integer, PlistValue& out) {
     return *end == '\0' && errno == 0;
 }
 
-// Returns an empty string on success, else what was wrong.
-std::string readValue(const tinyxml2::XMLElement* e, PlistValue& out) {
+std::string quoted(const char* text) { return "'" + quoteForLog(text) + "'"; }
+
+// Returns an empty string on success, else what was wrong, and where in `line`.
+std::string readValue(const tinyxml2::XMLElement* e, PlistValue& out, int& line) {
     const char* tag = e->Name();
+    line = out.line = e->GetLineNum();
     if (!std::strcmp(tag, "string") || !std::strcmp(tag, "date") || !std::strcmp(tag, "data")) {
         out.type = PlistValue::Type::String;
         out.string = textOf(e);
     } else if (!std::strcmp(tag, "integer")) {
         out.type = PlistValue::Type::Integer;
-        if (!parseNumber(textOf(e), true, out)) return std::string("bad integer '") + textOf(e) + "'";
+        if (!parseNumber(textOf(e), true, out)) return "bad integer " + quoted(textOf(e));
     } else if (!std::strcmp(tag, "real")) {
         out.type = PlistValue::Type::Real;
-        if (!parseNumber(textOf(e), false, out)) return std::string("bad real '") + textOf(e) + "'";
+        if (!parseNumber(textOf(e), false, out)) return "bad real " + quoted(textOf(e));
     } else if (!std::strcmp(tag, "true") || !std::strcmp(tag, "false")) {
         out.type = PlistValue::Type::Bool;
         out.boolean = tag[0] == 't';
@@ -78,23 +81,24 @@ std::string readValue(const tinyxml2::XMLElement* e, PlistValue& out) {
         out.type = PlistValue::Type::Array;
         for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
             out.array.emplace_back();
-            std::string err = readValue(c, out.array.back());
+            std::string err = readValue(c, out.array.back(), line);
             if (!err.empty()) return err;
         }
     } else if (!std::strcmp(tag, "dict")) {
         out.type = PlistValue::Type::Dict;
         for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-            if (std::strcmp(c->Name(), "key") != 0) return std::string("<") + c->Name() + "> where a <key> belongs";
+            line = c->GetLineNum();
+            if (std::strcmp(c->Name(), "key") != 0) return "<" + quoteForLog(c->Name()) + "> where a <key> belongs";
             const tinyxml2::XMLElement* v = c->NextSiblingElement();
-            if (!v) return std::string("key '") + textOf(c) + "' without a value";
+            if (!v) return "key " + quoted(textOf(c)) + " without a value";
             PlistValue value;
-            std::string err = readValue(v, value);
+            std::string err = readValue(v, value, line);
             if (!err.empty()) return err;
             out.dict[textOf(c)] = std::move(value);
             c = v;
         }
     } else {
-        return std::string("unknown element <") + tag + ">";
+        return "unknown element <" + quoteForLog(tag) + ">";
     }
     return "";
 }
@@ -125,22 +129,25 @@ bool parseNumbers(const std::string& s, const char* shape, float* values, int n)
 }  // namespace
 
 bool parse(const std::string& text, const std::string& nameForLog, PlistValue& out) {
+    FaultLog faults("damaged property list " + nameForLog);
     tinyxml2::XMLDocument doc;
+    // tinyxml2's own message quotes the file; its name and line do not.
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        logLine("damaged property list %s: %s", nameForLog.c_str(), doc.ErrorStr());
+        faults.fault(doc.ErrorLineNum(), "%s", doc.ErrorName());
         return false;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
     // The usual wrapper is <plist>; a bare value is accepted too.
     if (root && !std::strcmp(root->Name(), "plist")) root = root->FirstChildElement();
     if (!root) {
-        logLine("damaged property list %s: no value", nameForLog.c_str());
+        faults.fault(0, "no value");
         return false;
     }
     PlistValue value;
-    std::string err = readValue(root, value);
+    int line = 0;
+    std::string err = readValue(root, value, line);
     if (!err.empty()) {
-        logLine("damaged property list %s: %s", nameForLog.c_str(), err.c_str());
+        faults.fault(line, "%s", err.c_str());
         return false;
     }
     out = std::move(value);

@@ -1,11 +1,13 @@
 // PropertyList: reads XML property lists (".plist") into a value tree.
 //
 // For: frame lists and particle descriptions. Owns nothing beyond the tree it
-// returns. Depends on tinyxml2, FileUtils, Log.
+// returns. Depends on tinyxml2, FileUtils, FaultLog.
 // Decisions: <date> and <data> are read as strings (nothing here needs them);
 // a dict keeps its keys sorted and a repeated key keeps its last value; an
 // unknown element, a key without a value or unparsable number makes the whole
-// file damaged: one log line naming the file, and false.
+// file damaged: one log line naming the file and the line, and false (what it
+// quotes of the file is escaped and cut, see FaultLog). Each value keeps its
+// line, for readers that log a fault of their own about it.
 #pragma once
 #include <map>
 #include <string>
@@ -24,6 +26,7 @@ struct PlistValue {
     bool boolean = false;
     std::vector<PlistValue> array;
     std::map<std::string, PlistValue> dict;
+    int line = 0;  // where it starts in its file (0: not from a file)
 
     bool isDict() const { return type == Type::Dict; }
     // A dict's entry, or nullptr (also for a non-dict).

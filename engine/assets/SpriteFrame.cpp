@@ -8,6 +8,7 @@
 
 #include "assets/PropertyList.h"
 #include "assets/StandIns.h"
+#include "base/FaultLog.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
 
@@ -142,13 +143,14 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& plistName) {
     if (texture.empty()) texture = plistName.substr(0, plistName.rfind('.')) + ".png";
     else if (texture.find('/') == std::string::npos) texture = directoryOf(plistName) + texture;
 
+    FaultLog faults("frame list " + plistName);
     for (const auto& [name, entry] : frames->dict) {
         Rect rect;
         bool rotated = false;
         Vec2 offset;
         Size original;
         if (!entry.isDict() || !readFrame(entry, rect, rotated, offset, original)) {
-            logLine("damaged frame %s in %s: skipped", name.c_str(), plistName.c_str());
+            faults.fault(entry.line, "damaged frame \"%s\": skipped", quoteForLog(name).c_str());
             continue;
         }
         SpriteFrame* f = SpriteFrame::create(name, texture, rect, rotated, offset, original);

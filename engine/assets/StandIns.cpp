@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/FaultLog.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
 
@@ -172,7 +173,7 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    bool ok = true;
+    FaultLog faults("stand-in manifest " + nameForLog);
     while (std::getline(in, line)) {
         ++number;
         std::vector<std::string> w;
@@ -252,12 +253,9 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
         } else {
             good = false;
         }
-        if (!good) {
-            logLine("stand-in manifest %s line %d is faulty: %s", nameForLog.c_str(), number, line.c_str());
-            ok = false;
-        }
+        if (!good) faults.fault(number, "faulty: %s", quoteForLog(line).c_str());
     }
-    return ok;
+    return faults.clean();
 }
 
 bool StandIns::load(const std::string& manifestPath) {

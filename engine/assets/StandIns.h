@@ -57,8 +57,8 @@
 // its name, so it hides nothing beneath it.
 // SOUND (generated as a short WAV): click, chime, thud, noise, rise, or
 // silent (the default; music stays silent).
-// A faulty line (also an unknown look kind or modifier) is logged with its
-// number and skipped; parse() then returns false so the generator fails the
+// A faulty line (also an unknown look kind or modifier) is skipped and logged
+// with its number (through a FaultLog: the first ones, then a count); parse() then returns false so the generator fails the
 // build, while the run-time reader keeps what it could read. A `look` line
 // naming nothing declared fails the generator.
 #pragma once

@@ -21,7 +21,7 @@
 #include <set>
 
 #include "assets/SpriteFrame.h"
-#include "base/Log.h"
+#include "base/FaultLog.h"
 #include "core/FileUtils.h"
 #include "scene/Sprite.h"
 
@@ -211,7 +211,7 @@ bool readLayerData(const tinyxml2::XMLElement* data, size_t count, std::vector<u
     }
     if (enc == "csv") return parseCsv(data->GetText(), count, ids, why);
     if (enc != "base64") {
-        why = "unknown data encoding \"" + enc + "\"";
+        why = "unknown data encoding \"" + quoteForLog(enc) + "\"";
         return false;
     }
     std::string bytes;
@@ -224,7 +224,7 @@ bool readLayerData(const tinyxml2::XMLElement* data, size_t count, std::vector<u
         if (!inflateExactly(bytes, count * 4, raw, why)) return false;
         bytes.swap(raw);
     } else if (!comp.empty()) {
-        why = "unknown data compression \"" + comp + "\"";
+        why = "unknown data compression \"" + quoteForLog(comp) + "\"";
         return false;
     }
     if (bytes.size() != count * 4) {
@@ -260,6 +260,7 @@ int propertyInt(const PropertyMap& p, const std::string& key) {
 struct TiledMapLoader {
     TiledMap* map;
     std::string file;
+    FaultLog& faults;
     std::string why;
     int layerCount = 0;
     long long cellsSoFar = 0;
@@ -275,7 +276,8 @@ struct TiledMapLoader {
         const char* orientation = root->Attribute("orientation");
         if (orientation && std::string(orientation) != "orthogonal") {
             if (firstTime(file, "orientation"))
-                logLine("tiled map %s: %s maps are not shown; only orthogonal ones", file.c_str(), orientation);
+                faults.fault(root->GetLineNum(), "\"%s\" maps are not shown; only orthogonal ones",
+                             quoteForLog(orientation).c_str());
             return fail("");
         }
         map->columns_ = root->IntAttribute("width", 0);
@@ -295,8 +297,8 @@ struct TiledMapLoader {
                   [](const TiledMap::Tileset& a, const TiledMap::Tileset& b) { return a.firstId < b.firstId; });
         if (!readContents(root, true, 255)) return false;
         if (unknownCells > 0 && firstTime(file, "unknown ids"))
-            logLine("tiled map %s: %d cells hold tile ids no tileset has (the first %u); they are empty", file.c_str(),
-                    unknownCells, firstUnknown);
+            faults.fault(0, "%d cells hold tile ids no tileset has (the first %u); they are empty", unknownCells,
+                         firstUnknown);
         return true;
     }
 
@@ -308,13 +310,15 @@ struct TiledMapLoader {
         const char* source = e->Attribute("source");
         if (source) {
             std::string path = joinPath(directoryOf(file), source);
+            std::string named = "its tileset file " + quoteForLog(path);
             std::string text;
-            if (!FileUtils::shared().readAll(path, text)) return fail("its tileset file " + path + " is missing");
+            if (!FileUtils::shared().readAll(path, text)) return fail(named + " is missing");
             tinyxml2::XMLDocument doc;
             if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-                return fail("its tileset file " + path + " is not readable XML (" + doc.ErrorStr() + ")");
+                return fail(named + " is not readable XML (" + doc.ErrorName() + " at line " +
+                            std::to_string(doc.ErrorLineNum()) + ")");
             const tinyxml2::XMLElement* root = doc.FirstChildElement("tileset");
-            if (!root) return fail("its tileset file " + path + " holds no tileset");
+            if (!root) return fail(named + " holds no tileset");
             if (!readTilesetBody(root, directoryOf(path), ts)) return false;
         } else if (!readTilesetBody(e, directoryOf(file), ts)) {
             return false;
@@ -382,8 +386,8 @@ struct TiledMapLoader {
                 if (!readContents(e, shown, alpha)) return false;
             } else if (kind == "imagelayer") {
                 if (firstTime(file, "imagelayer"))
-                    logLine("tiled map %s: image layers are not shown (\"%s\" skipped)", file.c_str(),
-                            e->Attribute("name") ? e->Attribute("name") : "");
+                    faults.fault(e->GetLineNum(), "image layers are not shown (\"%s\" skipped)",
+                                 quoteForLog(e->Attribute("name") ? e->Attribute("name") : "").c_str());
             }
         }
         return true;
@@ -397,14 +401,14 @@ struct TiledMapLoader {
         layer->rows_ = e->IntAttribute("height", map->rows_);
         if (layer->columns_ <= 0 || layer->rows_ <= 0 ||
             static_cast<long long>(layer->columns_) * layer->rows_ > kMaxCells)
-            return fail("layer \"" + layer->layerName_ + "\" has no valid size");
+            return fail("layer \"" + quoteForLog(layer->layerName_) + "\" has no valid size");
         size_t count = size_t(layer->columns_) * size_t(layer->rows_);
         cellsSoFar += static_cast<long long>(count);
         if (cellsSoFar > kMaxLayerCells) return fail("the layers hold too many cells together");
         std::vector<uint32_t> raw;
         std::string fault;
         if (!readLayerData(e->FirstChildElement("data"), count, raw, fault))
-            return fail("layer \"" + layer->layerName_ + "\": " + fault);
+            return fail("layer \"" + quoteForLog(layer->layerName_) + "\": " + fault);
         readProperties(e, layer->properties_);
         layer->setVisible(shown);
         layer->setOpacity(static_cast<uint8_t>(alpha));
@@ -473,8 +477,8 @@ struct TiledMapLoader {
             uint32_t gid = o->UnsignedAttribute("gid", 0) & ~kFlagBits;
             // A tile object's file y is its bottom already.
             double y = mapHeight - fileY - (gid ? 0 : h);
-            placeCoordinate(obj, "x", fileX);
-            placeCoordinate(obj, "y", y);
+            placeCoordinate(obj, "x", fileX, o->GetLineNum());
+            placeCoordinate(obj, "y", y, o->GetLineNum());
             obj["name"] = o->Attribute("name") ? o->Attribute("name") : "";
             const char* type = o->Attribute("type") ? o->Attribute("type") : o->Attribute("class");
             obj["type"] = type ? type : "";
@@ -488,15 +492,15 @@ struct TiledMapLoader {
     }
 
     // The game's own "x"/"y" property wins over the geometry.
-    void placeCoordinate(PropertyMap& obj, const char* key, double geometric) {
+    void placeCoordinate(PropertyMap& obj, const char* key, double geometric, int line) {
         auto it = obj.find(key);
         if (it == obj.end()) {
             obj[key] = formatNumber(geometric);
             return;
         }
         if (propertyInt(it->second) != int(std::lround(geometric)) && firstTime(file, std::string("coord-") + key))
-            logLine("tiled map %s: an object's \"%s\" property (%s) differs from where it lies (%s); the property is used",
-                    file.c_str(), key, it->second.c_str(), formatNumber(geometric).c_str());
+            faults.fault(line, "an object's \"%s\" property (%s) differs from where it lies (%s); the property is used",
+                         key, quoteForLog(it->second).c_str(), formatNumber(geometric).c_str());
     }
 };
 
@@ -509,21 +513,23 @@ TiledMap* TiledMap::create(const std::string& file) {
 }
 
 TiledMap* TiledMap::createFromText(const std::string& text, const std::string& file) {
+    FaultLog faults("tiled map " + file);
     tinyxml2::XMLDocument doc;
+    // tinyxml2's own message quotes the file; its name and line do not.
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        logLine("tiled map %s: not readable XML (%s); no map", file.c_str(), doc.ErrorStr());
+        faults.fault(doc.ErrorLineNum(), "not readable XML (%s); no map", doc.ErrorName());
         return nullptr;
     }
     const tinyxml2::XMLElement* root = doc.FirstChildElement("map");
     if (!root) {
-        logLine("tiled map %s: no <map> element; no map", file.c_str());
+        faults.fault(0, "no <map> element; no map");
         return nullptr;
     }
     auto* map = new TiledMap();
     map->file_ = file;
-    TiledMapLoader loader{map, file, "", 0, 0, 0};
+    TiledMapLoader loader{map, file, faults, "", 0, 0, 0, 0};
     if (!loader.readMap(root)) {
-        if (!loader.why.empty()) logLine("tiled map %s: %s; no map", file.c_str(), loader.why.c_str());
+        if (!loader.why.empty()) faults.fault(0, "%s; no map", loader.why.c_str());
         map->release();
         return nullptr;
     }

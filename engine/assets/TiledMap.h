@@ -30,7 +30,9 @@
 //   its bottom). Both present and different: logged once per file.
 // - Any damage (unreadable XML, a missing attribute, data of the wrong
 //   size, bad base64, a failed inflate, a missing tileset file) is one log
-//   line naming the file and the fault, and no map.
+//   line naming the file and the fault, and no map. Lines go through a
+//   FaultLog: with the element's line where there is one, file text escaped
+//   and cut.
 // - Numbers in properties are text; propertyInt reads them as the C library's
 //   atoi does (sign, leading digits), clamped to the int range.
 #pragma once

@@ -21,15 +21,20 @@ bool& echo() {
 }
 }  // namespace
 
-void logLine(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string formatText(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+void logLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatText(format, args);
     va_end(args);
 
     std::lock_guard<std::mutex> lock(logMutex());

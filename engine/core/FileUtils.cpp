@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "base/FaultLog.h"
 #include "base/Log.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ bool FileUtils::readAll(const std::string& name, std::string& out) {
 }
 
 void FileUtils::reportMissing(const std::string& name) {
-    if (missing_.insert(name).second) logLine("missing asset: %s", name.c_str());
+    if (missing_.insert(name).second) logLine("missing asset: %s", quoteForLog(name).c_str());
 }
 
 std::string FileUtils::writablePath() {

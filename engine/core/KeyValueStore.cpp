@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "base/FaultLog.h"
 #include "base/Log.h"
 #include "core/AtomicFile.h"
 
@@ -17,23 +18,6 @@ namespace {
 constexpr const char* kVersionLine = "keyvalues 1";
 constexpr const char* kFlagType = "bool";
 constexpr const char* kIntType = "int";
-
-bool needsEscape(unsigned char c) { return c <= 0x20 || c >= 0x7f || c == '%'; }
-
-std::string escapeKey(const std::string& key) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : key) {
-        if (needsEscape(c)) {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -103,7 +87,7 @@ bool parseEntry(const std::string& line, std::string& key, KeyValueStore::Entry&
         why = "not a 32-bit integer";
         return false;
     }
-    why = "unknown type \"" + type + "\"";
+    why = "unknown type \"" + quoteForLog(type) + "\"";
     return false;
 }
 
@@ -171,7 +155,7 @@ std::string KeyValueStore::serialize(const Entries& entries) {
     for (const auto& [key, e] : entries) {
         out += e.isFlag ? kFlagType : kIntType;
         out += ' ';
-        out += escapeKey(key);
+        out += percentEscape(key);
         out += ' ';
         out += e.isFlag ? (e.value ? "true" : "false") : std::to_string(e.value);
         out += '\n';
@@ -180,46 +164,37 @@ std::string KeyValueStore::serialize(const Entries& entries) {
 }
 
 bool KeyValueStore::parse(const std::string& text, const std::string& source, Entries& out) {
-    bool clean = true;
+    FaultLog faults(source);
     size_t pos = 0;
-    int lineNo = 0;
+    long long lineNo = 0;
+    std::string line, key, why;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         bool terminated = end != std::string::npos;
         if (!terminated) end = text.size();
-        std::string line = text.substr(pos, end - pos);
+        line.assign(text, pos, end - pos);
         pos = end + 1;
         ++lineNo;
         if (lineNo == 1 && line == kVersionLine) continue;
         if (lineNo == 1) {
-            logLine("%s: line 1 is not \"%s\"; reading the entries anyway", source.c_str(), kVersionLine);
-            clean = false;
+            faults.fault(1, "not \"%s\"; reading the entries anyway", kVersionLine);
             // Another version's line, or a lone word, is a header of some kind; anything else may be an entry.
             if (line.rfind("keyvalues ", 0) == 0 || line.find(' ') == std::string::npos) continue;
         }
         if (!terminated) {
-            logLine("%s: line %d is cut short; dropped", source.c_str(), lineNo);
-            clean = false;
+            faults.fault(lineNo, "cut short; dropped");
             break;
         }
-        std::string key, why;
         Entry e;
         if (!parseEntry(line, key, e, why)) {
-            logLine("%s: line %d dropped: %s", source.c_str(), lineNo, why.c_str());
-            clean = false;
+            faults.fault(lineNo, "dropped: %s", why.c_str());
             continue;
         }
-        if (out.count(key)) {
-            logLine("%s: line %d repeats a key; the later value is kept", source.c_str(), lineNo);
-            clean = false;
-        }
+        if (out.count(key)) faults.fault(lineNo, "repeats a key; the later value is kept");
         out[key] = e;
     }
-    if (lineNo == 0) {
-        logLine("%s: empty file, no version line", source.c_str());
-        clean = false;
-    }
-    return clean;
+    if (lineNo == 0) faults.fault(0, "empty file, no version line");
+    return faults.clean();
 }
 
 void KeyValueStore::open(const std::string& dataDir) {

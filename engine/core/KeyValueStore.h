@@ -2,7 +2,7 @@
 // app in one text file of the data directory.
 //
 // Owns: every entry, in memory; the name of its file once open() was called.
-// Depends on: AtomicFile (the crash-safe replace), Log.
+// Depends on: AtomicFile (the crash-safe replace), FaultLog (the key escape too), Log.
 // Decisions:
 // - Reads are served from memory only. A write changes memory at once and
 //   marks the store changed; the file follows in endFrame() (the director
@@ -14,7 +14,8 @@
 //   key never holds a space or a line break on disk.
 // - A flag read of an integer entry is value != 0; an integer read of a flag
 //   entry is 0 or 1. Writing a key gives it the written type.
-// - A damaged file: one log line per fault (with its line number); every
+// - A damaged file: its faults are logged through a FaultLog (the first ones
+//   with their line numbers, then a count; file text escaped and cut); every
 //   readable entry is kept; the file is copied aside as "keyvalues.txt.damaged"
 //   (replacing an older copy) before anything overwrites it.
 // - A failed write keeps every value in memory; the next change (at its
@@ -64,7 +65,7 @@ public:
     void reset();
 
     // The file's text for these entries, and its reader (exposed for tests
-    // and the fuzz targets). parse() logs each fault naming `source` and keeps
+    // and the fuzz targets). parse() logs the faults naming `source` and keeps
     // every readable entry; it returns false when there was any fault.
     struct Entry {
         bool isFlag = false;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/FaultLog.h"
 #include "base/Frames.h"
 #include "base/Log.h"
 #include "core/Input.h"
@@ -59,7 +60,7 @@ bool InputScript::load(const std::string& path) {
 int InputScript::parse(const std::string& text, const std::string& nameForLog) {
     events_.clear();
     next_ = 0;
-    int bad = 0;
+    engine::FaultLog faults("script " + nameForLog);
     std::istringstream lines(text);
     std::string line;
     for (int lineNo = 1; std::getline(lines, line); ++lineNo) {
@@ -68,10 +69,7 @@ int InputScript::parse(const std::string& text, const std::string& nameForLog) {
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
-        auto fail = [&](const char* why) {
-            engine::logLine("script %s line %d: %s; skipped", nameForLog.c_str(), lineNo, why);
-            ++bad;
-        };
+        auto fail = [&](const char* why) { faults.fault(lineNo, "%s; skipped", why); };
         ScriptEvent e;
         if (!frameNumber(w[0], e.frame)) {
             fail("the line must start with a frame number (a whole number, 0 to 2147483647)");
@@ -127,7 +125,7 @@ int InputScript::parse(const std::string& text, const std::string& nameForLog) {
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
-    return bad;
+    return static_cast<int>(std::min<long long>(faults.count(), INT_MAX));
 }
 
 void InputScript::postDue(uint64_t frame) {

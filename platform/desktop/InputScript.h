@@ -6,7 +6,7 @@
 //   300 back
 // Blank lines and '#' comments (whole line or after an event) are skipped.
 //
-// Owns: the parsed events. Depends on core/Input (posting), base/Log.
+// Owns: the parsed events. Depends on core/Input (posting), base/FaultLog, Log.
 // Decisions:
 // - Frames count Director::tick calls from 1; an event of frame N is posted
 //   just before tick N, so that tick handles it (frame 0 counts as 1).
@@ -16,8 +16,9 @@
 // - A frame number is a whole number from 0 to kLastScriptFrame (no run is
 //   longer: --frames is an int); touch and tilt numbers are finite. A bad
 //   line (unknown word, wrong count of numbers, junk after a number, a frame
-//   out of range or not whole, nan or inf) is logged with its line number
-//   and skipped; the rest runs.
+//   out of range or not whole, nan or inf) is skipped and the rest runs; the
+//   first bad lines are logged with their numbers, the others counted in one
+//   line (FaultLog).
 // - A script path that is a directory, or a file that cannot be read, is an
 //   error (load returns false), never an empty script.
 #pragma once
@@ -42,7 +43,7 @@ class InputScript {
 public:
     // False (logged) when the file cannot be read.
     bool load(const std::string& path);
-    // Returns the number of bad lines (each logged).
+    // Returns the number of bad lines.
     int parse(const std::string& text, const std::string& nameForLog);
     const std::vector<ScriptEvent>& events() const { return events_; }
     // Posts every event of a frame up to `frame` that was not posted yet.

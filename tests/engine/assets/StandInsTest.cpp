@@ -34,7 +34,7 @@ TEST_F(StandInsTest, ManifestKeepsGoodLinesAndNamesEachFaultyOne) {
         "colour red\n";                   // line 16: unknown kind
     StandInManifest m;
     EXPECT_FALSE(m.parse(text, "test-manifest"));
-    for (int line : {5, 9, 12, 13, 16}) EXPECT_EQ(logged("line " + std::to_string(line) + " "), 1) << logText();
+    for (int line : {5, 9, 12, 13, 16}) EXPECT_EQ(logged("line " + std::to_string(line) + ":"), 1) << logText();
     EXPECT_EQ(log_.size(), 5u) << logText();
 
     ASSERT_EQ(m.frameLists.size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(StandInsTest, LooksAreReadFromEveryKindOfLineAndFaultyOnesAreNamed) {
         "looks boat%d.png 1 2 boat enemy\n";
     StandInManifest m;
     EXPECT_FALSE(m.parse(text, "looks"));
-    for (int line : {5, 6, 7, 11}) EXPECT_EQ(logged("line " + std::to_string(line) + " "), 1) << logText();
+    for (int line : {5, 6, 7, 11}) EXPECT_EQ(logged("line " + std::to_string(line) + ":"), 1) << logText();
     EXPECT_EQ(log_.size(), 4u) << logText();
 
     ASSERT_EQ(m.frameLists.size(), 1u);

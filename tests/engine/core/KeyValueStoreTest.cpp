@@ -143,6 +143,18 @@ TEST_F(KeyValueStoreTest, DamagedFileKeepsReadableEntriesAndACopy) {
     EXPECT_EQ(readText(file()), "keyvalues 1\nint bolus 1\nbool isPetHava true\nint moneyCount 900\n");
 }
 
+TEST_F(KeyValueStoreTest, AFileOfBlankLinesLogsTheFirstFaultsAndKeepsTheEntriesAround) {
+    const std::string text = "keyvalues 1\nint moneyCount 900\n" + std::string(100000, '\n') + "bool isGuide true\n";
+    writeText(file(), text);
+    KeyValueStore& s = freshStoreIn(dir_.string());
+    EXPECT_EQ(s.getInt("moneyCount"), 900);
+    EXPECT_TRUE(s.getBool("isGuide"));
+    ASSERT_EQ(logLines.size(), 21u);
+    EXPECT_NE(logLines[0].find(file().string() + " line 3: dropped"), std::string::npos) << logLines[0];
+    EXPECT_EQ(logLines[20], file().string() + ": 99980 more faults not logged (100000 in all)");
+    EXPECT_EQ(readText(dir_ / "keyvalues.txt.damaged"), text);
+}
+
 TEST_F(KeyValueStoreTest, WrongVersionLineOrEmptyFileIsLoggedNotFatal) {
     struct Case {
         const char* text;

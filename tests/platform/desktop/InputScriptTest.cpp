@@ -73,6 +73,23 @@ TEST_F(InputScriptTest, BadLinesAreLoggedWithTheirNumberAndSkipped) {
     EXPECT_DOUBLE_EQ(s.events()[2].y, 20);
 }
 
+// A script of nothing but bad lines must neither flood the log nor lose the
+// good lines among them.
+TEST_F(InputScriptTest, ManyBadLinesLogTheFirst20ThenTheirCount) {
+    std::string text = "1 back\n";
+    for (int i = 0; i < 30; ++i) text += std::to_string(i) + " jump\n";
+    text += "9 back\n" + std::string(10 * 1024 * 1024, 'A') + "\n";
+    logLines.clear();
+    InputScript s;
+    EXPECT_EQ(s.parse(text, "bad.txt"), 31);
+    ASSERT_EQ(logLines.size(), 21u);
+    EXPECT_NE(logLines[0].find("bad.txt line 2:"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[19].find("bad.txt line 21:"), std::string::npos) << logLines[19];
+    EXPECT_EQ(logLines[20], "script bad.txt: 11 more faults not logged (31 in all)");
+    ASSERT_EQ(s.events().size(), 2u);
+    EXPECT_EQ(s.events()[1].frame, 9u);
+}
+
 TEST_F(InputScriptTest, EventsReachTheGameOnTheirFrameInWrittenOrder) {
     engine::Scene* scene = runEmptyScene();
     InputRecorder* rec = InputRecorder::create();
