@@ -26,11 +26,13 @@ namespace {
 // One frame of either front end: script, tick, numbered screenshot.
 class FrameRunner {
 public:
-    FrameRunner(const LaunchOptions& o, InputScript& s, engine::SdlRenderer& r) : options_(o), script_(s), renderer_(r) {}
+    FrameRunner(const LaunchOptions& o, InputScript& s, engine::SdlRenderer& r, const FrameHook& hook = {})
+        : options_(o), script_(s), renderer_(r), beforeFrame_(hook) {}
 
     void step() {
         ++frame_;
         script_.postDue(frame_);
+        if (beforeFrame_) beforeFrame_(frame_);
         engine::Director::shared().tick();
         if (options_.screenshotEvery > 0 && frame_ % static_cast<uint64_t>(options_.screenshotEvery) == 0)
             shoot(numberedPath(options_.screenshot, frame_));
@@ -59,6 +61,7 @@ private:
     const LaunchOptions& options_;
     InputScript& script_;
     engine::SdlRenderer& renderer_;
+    FrameHook beforeFrame_;
     uint64_t frame_ = 0;
     int failedShots_ = 0;
 };
@@ -72,10 +75,11 @@ void postTilt(bool left, bool right) {
 
 }  // namespace
 
-int runHeadless(const LaunchOptions& options, InputScript& script, engine::SdlRenderer& renderer) {
+int runHeadless(const LaunchOptions& options, InputScript& script, engine::SdlRenderer& renderer,
+                const FrameHook& beforeFrame) {
     engine::Director& director = engine::Director::shared();
     director.setRenderer(options.noDraw ? nullptr : &renderer);
-    FrameRunner runner(options, script, renderer);
+    FrameRunner runner(options, script, renderer, beforeFrame);
     while (!runner.done()) runner.step();
     runner.finish();
     director.setRenderer(nullptr);

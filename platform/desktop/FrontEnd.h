@@ -23,6 +23,10 @@
 //   Minimising calls onBackground, restoring onForeground.
 // - The app's own end (Director::end) stops either loop after that frame;
 //   the final screenshot is still written.
+// - A headless run may carry a frame hook, called before tick N with N,
+//   after the script's events of frame N are posted: it may look at the
+//   scene and post input of its own (the soak's input maker). It runs while
+//   the director is paused too, as posted input does.
 // - The result is 0, or 1 when a screenshot could not be written.
 #pragma once
 #include <cstdint>
@@ -57,7 +61,10 @@ struct LifecycleHooks {
     std::function<void()> onForeground;
 };
 
-int runHeadless(const LaunchOptions& options, InputScript& script, engine::SdlRenderer& renderer);
+using FrameHook = std::function<void(uint64_t frame)>;
+
+int runHeadless(const LaunchOptions& options, InputScript& script, engine::SdlRenderer& renderer,
+                const FrameHook& beforeFrame = {});
 int runWindow(const LaunchOptions& options, InputScript& script, engine::SdlRenderer& renderer,
               const LifecycleHooks& hooks);
 

@@ -23,7 +23,7 @@
 
 namespace desktop {
 
-int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths) {
+int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths, const FrameHook& beforeFrame) {
     LaunchOptions options;
     std::string error;
     switch (parseOptions(args, environmentHasDisplay(), options, error)) {
@@ -68,7 +68,7 @@ int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths
     StartedApp started = startApp(options);
     int status = 1;
     if (started.ok) {
-        status = options.headless ? runHeadless(options, script, *renderer)
+        status = options.headless ? runHeadless(options, script, *renderer, beforeFrame)
                                   : runWindow(options, script, *renderer, started.hooks);
     }
 

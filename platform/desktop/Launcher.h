@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "FrontEnd.h"
+
 namespace desktop {
 
 struct LauncherPaths {
@@ -23,7 +25,7 @@ struct LauncherPaths {
     std::string standinDir;  // generated stand-ins
 };
 
-// args without the program name.
-int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths);
+// args without the program name. beforeFrame: see FrontEnd.h (headless runs only).
+int runLauncher(const std::vector<std::string>& args, const LauncherPaths& paths, const FrameHook& beforeFrame = {});
 
 }  // namespace desktop

@@ -7,9 +7,11 @@
 
 #include "EngineFixture.h"
 #include "core/Director.h"
+#include "core/Input.h"
 #include "desktop/FrontEnd.h"
 #include "render/SdlRenderer.h"
 #include "runner/HostSdk.h"
+#include "scene/Layer.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -89,6 +91,47 @@ TEST_F(FrontEndTest, TheAppsOwnEndStopsTheRunAfterThatFrameWithStatusZero) {
     EXPECT_EQ(desktop::runHeadless(o, script, *renderer), 0);
     EXPECT_EQ(engine::Director::shared().getTotalFrames(), 7u);
     EXPECT_TRUE(std::filesystem::exists(dir / "last.png")) << "the last frame is still written";
+}
+
+// Notes the director's frame of every Back key it takes.
+class BackRecorder : public engine::Layer {
+public:
+    void onEnter() override {
+        Layer::onEnter();
+        setKeypadEnabled(true);
+    }
+    void keyBackClicked() override { takenAt.push_back(engine::Director::shared().getTotalFrames()); }
+    std::vector<unsigned long long> takenAt;
+};
+
+// The soak's input maker rides on the hook: it must see every frame, the
+// paused ones too (the runner's guide pauses the director and waits for a
+// tap), and what it posts before frame N must reach tick N, as a script's
+// events of frame N do.
+TEST_F(FrontEndTest, TheFrameHookSeesEveryFrameAndItsInputReachesThatFrame) {
+    engine::Scene* scene = runEmptyScene();
+    auto* recorder = new BackRecorder();
+    recorder->autorelease();
+    scene->addChild(recorder);
+    desktop::LaunchOptions o;
+    o.headless = true;
+    o.noDraw = true;
+    o.frames = 6;
+    desktop::InputScript script;
+    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(54, 96);
+    ASSERT_TRUE(renderer);
+    std::vector<uint64_t> hooked;
+    const desktop::FrameHook hook = [&hooked](uint64_t frame) {
+        hooked.push_back(frame);
+        if (frame == 2) engine::Director::shared().pause();
+        if (frame == 4) engine::Director::shared().resume();
+        if (frame == 3 || frame == 5) engine::postBackKey();
+    };
+    EXPECT_EQ(desktop::runHeadless(o, script, *renderer, hook), 0);
+    EXPECT_EQ(hooked, (std::vector<uint64_t>{1, 2, 3, 4, 5, 6}));
+    // Frames 2 and 3 are paused: the director has counted one frame at the
+    // first key, two (frames 1 and 4) at the second.
+    EXPECT_EQ(recorder->takenAt, (std::vector<unsigned long long>{1, 2}));
 }
 
 TEST_F(FrontEndTest, TheHostsExitOnTheDesktopIsTheAppsEnd) {
