@@ -42,7 +42,7 @@
 //     outline, boat, deck, water, bank, tree, rock, house, flower, star,
 //     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
 //     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
-//     fire, shield, heart, bullet
+//     fire, shield, heart, bullet, dial
 //   modifiers: a colour (red orange yellow gold green lime teal cyan blue
 //     navy purple pink brown wood sand grey white black stone grass), a
 //     state (pressed: darker; off: greyed), a side (player enemy), a

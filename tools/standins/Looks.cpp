@@ -5,7 +5,7 @@
 //   [SECTION] Water and banks
 //   [SECTION] Scenery
 //   [SECTION] Pickups and obstacles
-//   [SECTION] See-through: outline, dimmer, mask, ring
+//   [SECTION] See-through: outline, dimmer, mask, ring, dial
 //   [SECTION] Effects
 //   [SECTION] Dispatch
 #include "Looks.h"
@@ -166,7 +166,8 @@ void panelBody(Painter& p, const std::vector<std::string>& lines, float top, flo
 }
 
 // A side modifier puts a short panel's word at that end, leaving room for
-// what the screen lays over the rest (a boss's bar, a counter).
+// what the screen lays over the rest (a boss's bar, a counter): left or
+// right in a third of its width, up or down as a small caption.
 void panel(Painter& p, const std::string& text, const Mods& m) {
     float w = W(p), h = H(p), r = std::min(18.0f, std::min(w, h) * 0.2f);
     Rgba c = m.colourOr(kPalette[9].colour);
@@ -178,6 +179,11 @@ void panel(Painter& p, const std::string& text, const Mods& m) {
     if (h < 260 && lines.size() == 1) {
         if (m.direction == "right") return void(p.text(title, w * 0.62f, b * 2, w * 0.36f - 2 * b, h - 4 * b, kWhite, kInk));
         if (m.direction == "left") return void(p.text(title, b * 2, b * 2, w * 0.36f, h - 4 * b, kWhite, kInk));
+        // a caption along the top or bottom edge, over the counter laid on the rest
+        float caption = std::min(20.0f, h * 0.4f);
+        if (m.direction == "up") return void(p.text(title, b * 2, b, w - 4 * b, caption, kPalette[2].colour, kInk));
+        if (m.direction == "down")
+            return void(p.text(title, b * 2, h - b - caption, w - 4 * b, caption, kPalette[2].colour, kInk));
         p.text(title, b * 2, b * 2, w - 4 * b, h - 4 * b, kWhite, kInk);
         return;
     }
@@ -320,16 +326,21 @@ void water(Painter& p, const Mods& m) {
     }
 }
 
-// Land along the water; the side modifier says where the water is.
+// Land along the water. A side modifier says where the water is; the half
+// on that side is left clear, so a bank piece anchored at its outer edge
+// keeps its land off the lanes. Without one the land fills the picture.
 void bank(Painter& p, const Mods& m) {
     float w = W(p), h = H(p);
     Rgba c = m.colourOr(kPalette[19].colour);
     bool waterLeft = m.direction == "left";
-    float shore = std::min(24.0f, w * 0.15f);
-    p.rect(waterLeft ? shore : 0, 0, w - shore, h, c);
-    p.rect(waterLeft ? 0 : w - shore, 0, shore, h, kPalette[14].colour);
+    float land = m.direction.empty() ? w : w / 2;
+    float x0 = waterLeft ? w - land : 0;
+    float shore = std::min(24.0f, land * 0.15f);
+    p.rect(waterLeft ? x0 + shore : x0, 0, land - shore, h, c);
+    p.rect(waterLeft ? x0 : x0 + land - shore, 0, shore, h, kPalette[14].colour);
     for (int i = 0; i < 14; ++i) {
-        float x = std::fmod(37.0f * static_cast<float>(i) + 11, std::max(1.0f, w - shore - 10)) + (waterLeft ? shore : 0) + 5;
+        float x = std::fmod(37.0f * static_cast<float>(i) + 11, std::max(1.0f, land - shore - 10)) + x0 +
+                  (waterLeft ? shore : 0) + 5;
         float y = h * static_cast<float>(i) / 14;
         wrapped(p, [&](float dy) { p.ellipse(x, y + dy, 6, 4, darker(c, 0.8f)); });
     }
@@ -449,8 +460,10 @@ void bottle(Painter& p, const Mods& m) {
 
 // [SECTION] Pickups and obstacles
 
+// With a side modifier the coin stands at that end of a wider picture and
+// the rest stays clear, for the count the screen writes beside it.
 void coin(Painter& p, const Mods& m) {
-    float w = W(p), h = H(p), r = std::min(w, h) / 2 - 1;
+    float h = H(p), w = m.direction == "left" ? h : W(p), r = std::min(w, h) / 2 - 1;
     // a spin's frames narrow the coin and widen it again
     int step = m.number(0, -1);
     float squeeze = step >= 0 ? std::max(0.18f, std::fabs(std::cos(kPi * static_cast<float>(step) / 6.0f))) : 1.0f;
@@ -520,7 +533,7 @@ void bullet(Painter& p, const Mods& m) {
     p.ellipse(w / 2, h / 2, w * 0.2f, h * 0.35f, lighter(c, 0.5f));
 }
 
-// [SECTION] See-through: outline, dimmer, mask, ring
+// [SECTION] See-through: outline, dimmer, mask, ring, dial
 
 void outline(Painter& p, const std::string& name) {
     float w = W(p), h = H(p);
@@ -550,6 +563,18 @@ void ring(Painter& p, const Mods& m) {
     Rgba c = m.colourOr(kPalette[2].colour);
     p.roundFrame(0, 0, w, h, std::min(w, h) * 0.15f, t, c);
     p.roundFrame(t, t, w - 2 * t, h - 2 * t, std::min(w, h) * 0.12f, t, c.withAlpha(0.3f));
+}
+
+// A round band around a clear middle; the number is its width in percent of
+// the radius (35 when absent).
+void dial(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) / 2 - 1;
+    float t = r * static_cast<float>(std::clamp(m.number(0, 35), 5, 100)) / 100.0f;
+    Rgba c = m.colourOr(kPalette[2].colour);
+    p.ring(w / 2, h / 2, r, t, c);
+    float edge = std::max(1.5f, t * 0.12f);
+    p.ring(w / 2, h / 2, r, edge, darker(c, 0.5f));
+    p.ring(w / 2, h / 2, r - t + edge, edge, darker(c, 0.5f));
 }
 
 // [SECTION] Effects
@@ -635,7 +660,7 @@ const std::map<std::string, Draw>& plainLooks() {
         {"burst", burst},     {"splash", splash}, {"hand", hand},   {"arrow", arrow},   {"lock", lock},
         {"gull", gull},       {"people", people}, {"ladder", ladder}, {"vine", vine},   {"bunting", bunting},
         {"light", light},     {"bottle", bottle}, {"fire", fire},   {"shield", shield}, {"heart", heart},
-        {"bullet", bullet},   {"deck", deck},
+        {"bullet", bullet},   {"deck", deck},     {"dial", dial},
         {"boat", [](Painter& p, const Mods& m) { boatHull(p, m, 1.0f); }},
     };
     return looks;

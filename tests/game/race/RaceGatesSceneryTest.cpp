@@ -19,6 +19,7 @@
 #include "race/DropGood.h"
 #include "race/Qizi.h"
 #include "RaceFixture.h"
+#include "Screenshot.h"
 #include "action/Actions.h"
 #include "base/Random.h"
 
@@ -657,6 +658,43 @@ TEST_F(BankScenery, BeachStarfishStandHigherOnTheLeftInABand) {
         EXPECT_EQ(rb->getPositionX(), 590);
         EXPECT_EQ(lb->getPositionX(), -50);
     }
+}
+
+// What the player sees of the lanes (x 69 to 471 of the race layer: the
+// boat's reach from lane 0 to lane 4) must be the same with and without the
+// mountains and beaches: their land stays out on the banks, on both sides,
+// flipped or not.
+TEST_F(BankScenery, MountainsAndBeachesLeaveTheLanesWater) {
+    race->stopAllActions();
+    race->setPosition(0, 0);
+    const int laneLeft = 69, laneRight = 471;
+    auto differing = [&](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = laneLeft; x < laneRight; ++x) {
+                const engine::Color4 p = a.at(x, y), q = b.at(x, y);
+                n += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        return n;
+    };
+    for (int level : {0, 1})
+        for (Call call : {kOnScreen, kBand})
+            for (int round = 0; round < 5; ++round) {
+                for (Crow* old : race->crowArray) race->removeChild(old, true);
+                std::vector<Crow*> banks;
+                std::string names;
+                for (Crow* c : place(call, level)) {
+                    if (call == kBand) c->setPositionY(c->getPositionY() - 960);  // into view
+                    const std::string f = frameOf(c);
+                    if (startsWith(f, "mountain") || startsWith(f, "beach")) {
+                        banks.push_back(c);
+                        names += f + (c->isFlipX() ? " flipped " : " ");
+                    }
+                }
+                const Picture with = captureScreen();
+                for (Crow* c : banks) c->setVisible(false);
+                EXPECT_EQ(differing(with, captureScreen()), 0) << names;
+            }
 }
 
 TEST_F(BankScenery, CanalPropsStandOnTheEdgesOnScreenAndAtTheirTableXInABand) {
