@@ -44,7 +44,9 @@ TEST_F(RaceScene, TreeHoldsRaceLayerUnderHudAndHiddenOverlaysAboveIt) {
         EXPECT_EQ(tile->frameName(), "water-wave_01.png");
         EXPECT_EQ(tile->getAnchorPoint(), engine::Vec2(0.5f, 0));
         EXPECT_EQ(tile->getPosition(), engine::Vec2(270, 960.0f * static_cast<float>(i)));
-        EXPECT_EQ(tile->getContentSize(), engine::Size(540, 960));
+        // wide enough for the race layer's shift of up to 50 either way
+        EXPECT_GE(tile->getContentSize().width, 640.0f);
+        EXPECT_EQ(tile->getContentSize().height, 960.0f);
     }
     EXPECT_EQ(race->getChildByTag(1), GameScene::bird0);
 }
