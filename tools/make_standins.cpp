@@ -1,7 +1,8 @@
 // make_standins: writes the stand-in frame lists, animation sets and bitmap
 // fonts that the manifests in assets/standin/ describe (format: engine/assets/
 // StandIns.h), and writes them, joined, beside them as manifest.txt for the
-// run-time reader.
+// run-time reader, with wordboxes.txt: where each picture's words lie, for
+// the tests' layout check.
 //
 // Usage: make_standins MANIFEST_DIR OUTDIR
 // Every *.txt in MANIFEST_DIR is a manifest: manifest.txt first, then the
@@ -253,6 +254,26 @@ bool savePng(SDL_Surface* surface, const fs::path& path) {
     return ok;
 }
 
+// The words each picture carries, one line a word: "NAME\tW H\tX Y W H\tTEXT"
+// (the ink box in the picture's pixels, origin top left). Only looks whose
+// kind carries a text count: a digit sheet's cells, a boat's number and an
+// outline's name are not words a screen puts there to be read.
+struct WordBoxes {
+    std::string table = "# picture\twidth height\tink x y w h\tword (written by make_standins)\n";
+
+    void add(const std::string& name, const standins::Painter& p, const engine::StandInLook& look) {
+        bool hasText = false;
+        if (!StandInManifest::lookKindKnown(look.kind, hasText) || !hasText || look.kind == "charmap") return;
+        char numbers[96];
+        for (const auto& ink : p.inkBoxes()) {
+            std::snprintf(numbers, sizeof numbers, "%d %d\t%.1f %.1f %.1f %.1f", p.width(), p.height(),
+                          static_cast<double>(ink.x), static_cast<double>(ink.y), static_cast<double>(ink.w),
+                          static_cast<double>(ink.h));
+            table += name + "\t" + numbers + "\t" + ink.text + "\n";
+        }
+    }
+};
+
 // Copies a drawn frame into the atlas at (x, y), replacing what is there.
 void place(SDL_Surface* frame, SDL_Surface* atlas, int x, int y) {
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
@@ -260,7 +281,8 @@ void place(SDL_Surface* frame, SDL_Surface* atlas, int x, int y) {
     SDL_BlitSurface(frame, nullptr, atlas, &to);
 }
 
-bool writeAtlas(const StandInManifest::FrameList& list, const Packing& packing, const fs::path& path) {
+bool writeAtlas(const StandInManifest::FrameList& list, const Packing& packing, const fs::path& path,
+                WordBoxes& words) {
     SDL_Surface* atlas =
         SDL_CreateRGBSurfaceWithFormat(0, std::max(1, packing.width), std::max(1, packing.height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!atlas) return savePng(nullptr, path);
@@ -270,6 +292,7 @@ bool writeAtlas(const StandInManifest::FrameList& list, const Packing& packing, 
         if (f.width <= 0 || f.height <= 0) continue;
         standins::Painter p(f.width, f.height);
         standins::drawLook(p, f.look, f.name);
+        words.add(f.name, p, f.look);
         SDL_Surface* drawn = p.surface();
         if (drawn) place(drawn, atlas, packing.at[i].first, packing.at[i].second);
         SDL_FreeSurface(drawn);
@@ -277,9 +300,11 @@ bool writeAtlas(const StandInManifest::FrameList& list, const Packing& packing, 
     return savePng(atlas, path);
 }
 
-bool writePicture(const std::string& name, engine::Size size, const engine::StandInLook& look, const fs::path& path) {
+bool writePicture(const std::string& name, engine::Size size, const engine::StandInLook& look, const fs::path& path,
+                  WordBoxes& words) {
     standins::Painter p(std::max(1, static_cast<int>(size.width)), std::max(1, static_cast<int>(size.height)));
     standins::drawLook(p, look, name);
+    words.add(name, p, look);
     return savePng(p.surface(), path);
 }
 
@@ -307,7 +332,7 @@ bool writtenFiles(const StandInManifest& m, std::vector<std::string>& written) {
     for (const auto& pic : m.pictures) written.push_back(pic.first);
     for (const auto& [name, kind] : m.soundKinds)
         if (!standins::soundWav(kind).empty()) written.push_back(name);
-    written.push_back("manifest.txt");
+    written.insert(written.end(), {"manifest.txt", "wordboxes.txt"});
     std::set<std::string> seen;
     bool ok = true;
     for (const auto& w : written)
@@ -385,6 +410,7 @@ int main(int argc, char** argv) {
     standins::Painter::setFonts(BOATRACE_STANDIN_BOLD_FONT, BOATRACE_STANDIN_FONT);
 
     bool ok = true;
+    WordBoxes words;
     if (!writtenFiles(m, written)) return 1;
     std::string list;
     for (const auto& w : written) list += w + "\n";
@@ -393,7 +419,7 @@ int main(int argc, char** argv) {
     for (const auto& l : m.frameLists) {
         Packing packing = pack(l);
         ok = write(out / l.file, frameList(l, packing)) && ok;
-        ok = writeAtlas(l, packing, out / l.texture) && ok;
+        ok = writeAtlas(l, packing, out / l.texture, words) && ok;
     }
     for (const auto& s : m.animSets) ok = write(out / s.file, animationSet(s)) && ok;
     for (const auto& f : m.fonts) {
@@ -404,7 +430,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& [name, size] : m.pictures) {
         auto look = m.pictureLooks.find(name);
-        ok = writePicture(name, size, look == m.pictureLooks.end() ? engine::StandInLook() : look->second, out / name) && ok;
+        ok = writePicture(name, size, look == m.pictureLooks.end() ? engine::StandInLook() : look->second, out / name, words) && ok;
     }
     for (const auto& [name, kind] : m.soundKinds) {
         std::vector<unsigned char> wav = standins::soundWav(kind);
@@ -414,6 +440,7 @@ int main(int argc, char** argv) {
     TTF_Quit();
     IMG_Quit();
     ok = write(out / "manifest.txt", joined) && ok;
+    ok = write(out / "wordboxes.txt", words.table) && ok;
     ok = write(out / "standins.stamp", "") && ok;
     return ok ? 0 : 1;
 }

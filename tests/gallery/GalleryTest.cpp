@@ -1,29 +1,24 @@
-// The gallery: every screen of the boat game and the race's moments, driven
-// headless as a player would get there, each written as a numbered PNG into
-// the gallery directory (--out DIR, default "gallery"), so a person can look
-// at all of them at once. Each picture also checks that no asset name was
-// missing on the way.
+// The boat game's gallery: every screen and the race's moments, driven
+// headless as a player would get there, each shot as a numbered PNG and
+// held to the layout check (GallerySupport.h), so a person can look at all
+// of them at once. Each test also checks that no asset name was missing on
+// the way.
 //
 // Run by tools/gallery.sh and by ctest (gallery). The pictures are in the
 // order a player meets them; names say what each shows.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "EngineFixture.h"
+#include "GallerySupport.h"
 #include "Harness.h"
-#include "Screenshot.h"
 #include "app/Shop.h"
 #include "app/StartAssets.h"
 #include "app/iTools.h"
 #include "assets/AnimationSetLoader.h"
 #include "assets/SpriteFrame.h"
-#include "audio/AudioEngine.h"
 #include "core/Director.h"
 #include "core/EventQueue.h"
-#include "core/FileUtils.h"
 #include "frontend/AboutScene.h"
 #include "frontend/Chengjiu.h"
 #include "frontend/HelpScene.h"
@@ -46,17 +41,14 @@
 
 namespace {
 
-std::string outDir = "gallery";
-
 using engine::Vec2;
+using gallery::runningLayer;
 
-class Gallery : public EngineFixture {
+class Gallery : public GalleryFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        useTempDataDir("gallery");
+        GalleryFixture::SetUp();
         Shop::resetProgressToDefaults();
-        engine::AudioEngine::shared().setBackend(nullptr);
         engine::Director::shared().setLanguage(engine::Language::English);
         iTools::isEnglish = 1;
         iTools::isSound0 = 1;
@@ -67,24 +59,6 @@ protected:
         GameScene::moneys = 12000;  // enough to buy and upgrade, as a player would after some races
         loadStartAssets();
         if (!engine::SpriteFrameCache::shared().isListLoaded("level1.plist")) GameScene::yicijiazai = false;
-    }
-    void TearDown() override {
-        EXPECT_EQ(engine::FileUtils::shared().missing(), std::set<std::string>{}) << "missing on the way";
-        EngineFixture::TearDown();
-    }
-
-    void open(engine::Scene* scene, int frames) {
-        ASSERT_NE(scene, nullptr);
-        engine::Director::shared().runWithScene(scene);
-        tick(frames);
-    }
-    void shoot(const std::string& name) {
-        std::filesystem::create_directories(outDir);
-        EXPECT_TRUE(saveScreenshot((std::filesystem::path(outDir) / (name + ".png")).string())) << name;
-    }
-    static engine::Node* runningLayer() {
-        engine::Scene* s = engine::Director::shared().getRunningScene();
-        return s && s->getChildrenCount() ? s->getChildren()[0] : nullptr;
     }
     void swipeLeft() {
         harness::touchDown(Vec2(420, 480));
@@ -150,6 +124,13 @@ TEST_F(Gallery, Garage) {
     shoot("09-boat-selection");
     open(Build::scene(), 150);
     shoot("10-upgrade");
+    auto* upgrade = dynamic_cast<Build*>(runningLayer());
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_TRUE(harness::pressMenuItem(upgrade->categoryItems[0]));
+    tick(60);
+    ASSERT_TRUE(harness::pressMenuItem(upgrade->upgradeItem));
+    tick(60);
+    shoot("10b-upgrade-gun");
     open(BuyGood::scene(), 150);
     shoot("11-item-shop");
 }
@@ -223,10 +204,3 @@ TEST_F(Gallery, ReviveAndGameOver) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

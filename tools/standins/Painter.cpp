@@ -160,8 +160,32 @@ bool Painter::text(const std::string& utf8, float x, float y, float w, float h, 
                 if (dx || dy) blitText(s, ox + dx, oy + dy, outline);
     }
     blitText(s, ox, oy, c);
+    recordInk(s, ox, oy, utf8);
     SDL_FreeSurface(s);
     return true;
+}
+
+void Painter::recordInk(SDL_Surface* s, int ox, int oy, const std::string& utf8) {
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    for (int row = 0; row < s->h; ++row) {
+        const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch);
+        for (int col = 0; col < s->w; ++col) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(src[col], s->format, &r, &g, &b, &a);
+            if (a < 64) continue;
+            x0 = std::min(x0, col), x1 = std::max(x1, col);
+            y0 = std::min(y0, row), y1 = std::max(y1, row);
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < x0) return;
+    // Sub-pixels to picture pixels, kept inside the picture.
+    const float k = kSupersample;
+    float left = std::max(0.0f, static_cast<float>(ox + x0) / k), top = std::max(0.0f, static_cast<float>(oy + y0) / k);
+    float right = std::min(static_cast<float>(width_), static_cast<float>(ox + x1 + 1) / k);
+    float bottom = std::min(static_cast<float>(height_), static_cast<float>(oy + y1 + 1) / k);
+    if (right > left && bottom > top) inkBoxes_.push_back(InkBox{left, top, right - left, bottom - top, utf8});
 }
 
 SDL_Surface* Painter::surface() const {

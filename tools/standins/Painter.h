@@ -33,6 +33,13 @@ struct Pt {
     float x = 0, y = 0;
 };
 
+// Where a text call put ink: the smallest box around its glyphs (picture
+// pixels, origin top left), outline excluded.
+struct InkBox {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::string text;
+};
+
 class Painter {
 public:
     static constexpr int kSupersample = 2;
@@ -64,6 +71,9 @@ public:
     // Words fitted into the box, centred; false when there is no font.
     bool text(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline,
               bool bold = true);
+    // Every text drawn so far, in order: what a layout check needs to know
+    // of a picture that carries words.
+    const std::vector<InkBox>& inkBoxes() const { return inkBoxes_; }
 
     // The picture, averaged down (RGBA32); the caller frees it.
     SDL_Surface* surface() const;
@@ -82,9 +92,11 @@ private:
         p[3] = a + p[3] * keep;
     }
     void blitText(SDL_Surface* s, int x, int y, Rgba c);
+    void recordInk(SDL_Surface* s, int ox, int oy, const std::string& utf8);
 
     int width_, height_, sw_, sh_;
     std::vector<float> px_;  // premultiplied rgba, sw_ x sh_
+    std::vector<InkBox> inkBoxes_;
 };
 
 }  // namespace standins

@@ -1,0 +1,154 @@
+// The layout check over small scenes: words that overlap, lie off the
+// screen's edge, or sit under the opaque pixels of a later picture, and the
+// look-alikes it must let pass (lines that touch, a word under a clear part
+// of a picture, a picture drawn before the word, a hidden or far-off board).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "CaseName.h"
+#include "EngineFixture.h"
+#include "LayoutCheck.h"
+#include "core/Director.h"
+#include "scene/LabelTTF.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using engine::Vec2;
+
+class LayoutCheckTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("layout-check-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        scene = runEmptyScene();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+
+    engine::LabelTTF* label(const std::string& text, Vec2 at, engine::Node* parent = nullptr) {
+        engine::LabelTTF* l = engine::LabelTTF::create(text, "", 24);
+        l->setPosition(at);
+        (parent ? parent : scene)->addChild(l);
+        return l;
+    }
+    // A 100 x 40 picture: the left half opaque, the right half clear.
+    engine::Sprite* halfOpaque(Vec2 at, int z = 0) {
+        std::string path = (dir_ / "half.png").string();
+        if (!std::filesystem::exists(path)) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 40, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, 0);
+            SDL_Rect left{0, 0, 50, 40};
+            SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+            IMG_SavePNG(s, path.c_str());
+            SDL_FreeSurface(s);
+        }
+        engine::Sprite* sprite = engine::Sprite::create(path);
+        sprite->setPosition(at);
+        scene->addChild(sprite, z);
+        return sprite;
+    }
+    std::vector<LayoutFinding> check() { return checkLayout(scene, "moment"); }
+
+    engine::Scene* scene = nullptr;
+    std::filesystem::path dir_;
+};
+
+std::string kinds(const std::vector<LayoutFinding>& findings) {
+    std::string s;
+    for (const auto& f : findings) {
+        s += f.kind == LayoutFinding::Kind::Outside ? "outside " : f.kind == LayoutFinding::Kind::Overlap ? "overlap " : "covered ";
+        s += f.word + (f.other.empty() ? "" : " / " + f.other) + "; ";
+    }
+    return s;
+}
+
+struct TwoWords {
+    const char* name;
+    Vec2 second;  // the first word is at (270, 480)
+    bool overlap;
+};
+
+class LayoutCheckOverlap : public LayoutCheckTest, public ::testing::WithParamInterface<TwoWords> {};
+
+TEST_P(LayoutCheckOverlap, TwoWordsOverlapOnlyWhenTheyShareAGlyph) {
+    label("Score", Vec2(270, 480));
+    label("Coins", GetParam().second);
+    std::vector<LayoutFinding> findings = check();
+    if (GetParam().overlap) {
+        ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+        EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Overlap);
+        EXPECT_EQ(findings[0].word, "\"Score\"");
+        EXPECT_EQ(findings[0].other, "\"Coins\"");
+    } else {
+        EXPECT_TRUE(findings.empty()) << kinds(findings);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutCheckOverlap,
+                         ::testing::Values(TwoWords{"SamePlace", Vec2(270, 480), true},
+                                           TwoWords{"HalfAWordAcross", Vec2(300, 484), true},
+                                           TwoWords{"NextLineTouching", Vec2(270, 480 - 26), false},
+                                           TwoWords{"SideBySide", Vec2(360, 480), false}),
+                         CaseName());
+
+TEST_F(LayoutCheckTest, AWordPastTheScreensEdgeIsOutsideAndOneFarOffIsNotSeen) {
+    label("Score", Vec2(10, 480));   // half of it left of x 0
+    label("Waiting", Vec2(-400, 480));  // a board parked off the screen
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Outside);
+    EXPECT_EQ(findings[0].word, "\"Score\"");
+    EXPECT_GT(findings[0].share, 0.3f);
+}
+
+TEST_F(LayoutCheckTest, ALaterPictureCoversAWordOnlyWithItsOpaquePixels) {
+    halfOpaque(Vec2(270, 480), 1);         // opaque over x 220..270, clear over 270..320
+    label("Hid", Vec2(245, 480));          // under the opaque half
+    label("Seen", Vec2(296, 540 - 60));    // under the clear half
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Covered);
+    EXPECT_EQ(findings[0].word, "\"Hid\"");
+    EXPECT_NE(findings[0].other.find("half.png"), std::string::npos) << findings[0].other;
+    std::string line = describe(findings[0]);
+    for (const char* part : {"moment", "\"Hid\"", "half.png"}) EXPECT_NE(line.find(part), std::string::npos) << line;
+}
+
+TEST_F(LayoutCheckTest, APictureBeneathATranslucentOneOrAHiddenWordIsNoCover) {
+    halfOpaque(Vec2(245, 600), -1);                          // drawn before its word: a background
+    label("Board", Vec2(230, 600));
+    halfOpaque(Vec2(270, 400), 1)->setOpacity(120);          // a dimmer-like, see-through picture
+    label("Dimmed", Vec2(245, 400));
+    engine::Node* hiddenBoard = engine::Node::create();
+    hiddenBoard->setVisible(false);
+    scene->addChild(hiddenBoard);
+    label("Hidden", Vec2(245, 200), hiddenBoard);
+    halfOpaque(Vec2(270, 200), 1);
+    EXPECT_TRUE(check().empty()) << kinds(check());
+}
+
+TEST_F(LayoutCheckTest, AnOpaqueFillDrawnLaterCoversAndIsNamedByItsColour) {
+    label("Score", Vec2(100, 100));
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4{0, 0, 0, 230}, 540, 960);
+    scene->addChild(dim, 5);
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].other, "a fill rgba(0, 0, 0, 230)");
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+// Index: thresholds / the word table / pictures' alpha / the walk / words /
+// opaque cover / the checks / describing a finding.
+#include "LayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "RecordingCanvas.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/FileUtils.h"
+#include "scene/ClipNode.h"
+#include "scene/LabelAtlas.h"
+#include "scene/LabelBMFont.h"
+#include "scene/LabelTTF.h"
+#include "scene/Node.h"
+
+using engine::Affine;
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+// [SECTION] Thresholds
+
+constexpr int kOpaqueAlpha = 191;         // 75%
+constexpr int kReadableOpacity = 64;      // a quarter
+constexpr float kCoveredShare = 0.30f;
+constexpr float kOverlapShare = 0.15f;
+constexpr float kHiddenShare = 0.9f;      // a word this covered is not seen: it overlaps nothing
+constexpr float kOutsideSlack = 2;        // design points
+constexpr float kLineLeading = 0.1f;      // of the font size, above and below each line's ink
+constexpr float kGlyphWidth = 0.5f;      // of the line height: what hiding one character takes
+constexpr float kOverlapDepth = 0.3f;     // of the line height, across and down
+constexpr int kMaxSamplesAcross = 96, kMaxSamplesDown = 16;
+
+// [SECTION] The word table
+
+struct PictureWord {
+    float pictureW = 0, pictureH = 0;
+    Rect ink;  // picture pixels, origin top left
+    std::string text;
+};
+
+// Written by the stand-in generator: "NAME\tW H\tX Y W H\tTEXT" a line.
+const std::map<std::string, std::vector<PictureWord>>& wordTable() {
+    static const std::map<std::string, std::vector<PictureWord>> table = [] {
+        std::map<std::string, std::vector<PictureWord>> t;
+        const std::string path = std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt";
+        std::ifstream in(path);
+        if (!in) engine::logLine("layout check: no word table at %s; pictures' words are not checked", path.c_str());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> fields;
+            std::stringstream split(line);
+            for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
+            PictureWord w;
+            float x = 0, y = 0, iw = 0, ih = 0;
+            if (fields.size() != 4 || std::sscanf(fields[1].c_str(), "%f %f", &w.pictureW, &w.pictureH) != 2 ||
+                std::sscanf(fields[2].c_str(), "%f %f %f %f", &x, &y, &iw, &ih) != 4) {
+                engine::logLine("layout check: bad word table line \"%s\"; skipped", line.c_str());
+                continue;
+            }
+            w.ink = Rect(x, y, iw, ih);
+            w.text = fields[3];
+            t[fields[0]].push_back(w);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// [SECTION] Pictures' alpha
+
+struct AlphaMap {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // rows from the top; empty: not there (drawn as an opaque stand-in box)
+};
+
+const AlphaMap& alphaOf(const std::string& file) {
+    static std::map<std::string, AlphaMap> cache;
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    AlphaMap& map = cache[file];
+    std::string path = engine::FileUtils::shared().find(file);
+    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!rgba) return map;
+    map.width = rgba->w;
+    map.height = rgba->h;
+    map.alpha.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x)
+            map.alpha[static_cast<size_t>(y * map.width + x)] =
+                static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return map;
+}
+
+// The alpha at texture coordinate (u, v), 0..1 across the piece's source
+// rectangle (v = 0 at the top), as the canvas maps it.
+int pieceAlpha(const engine::ImagePiece& piece, float u, float v) {
+    const AlphaMap& map = alphaOf(piece.file);
+    if (map.alpha.empty()) return 255;
+    Rect src = piece.source;
+    bool rotated = piece.rotated;
+    if (src.size.width <= 0 || src.size.height <= 0) {
+        src = Rect(0, 0, static_cast<float>(map.width), static_cast<float>(map.height));
+        rotated = false;
+    }
+    float x = rotated ? src.origin.x + (1 - v) * src.size.height : src.origin.x + u * src.size.width;
+    float y = rotated ? src.origin.y + u * src.size.width : src.origin.y + v * src.size.height;
+    int px = std::clamp(static_cast<int>(x), 0, map.width - 1), py = std::clamp(static_cast<int>(y), 0, map.height - 1);
+    return map.alpha[static_cast<size_t>(py * map.width + px)];
+}
+
+// [SECTION] The walk
+
+// Every draw call of the tree in the renderer's order, with the node that
+// made it and the clip it was drawn under.
+struct Walk {
+    RecordingCanvas canvas;
+    std::vector<engine::Node*> owners;
+    std::vector<Rect> clipOf;
+    std::vector<Rect> clips;
+
+    explicit Walk(Rect screen) : clips{screen} {}
+
+    void visit(engine::Node* node, const Affine& parentWorld) {
+        if (!node->isVisible()) return;
+        auto* clipNode = dynamic_cast<engine::ClipNode*>(node);
+        if (clipNode) clips.push_back(intersection(clips.back(), clipNode->getClipRect()));
+        Affine world = parentWorld * node->nodeToParentTransform();
+        const auto& children = node->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getZOrder() < 0; ++i) visit(children[i], world);
+        node->draw(canvas, world);
+        owners.resize(canvas.calls.size(), node);
+        clipOf.resize(canvas.calls.size(), clips.back());
+        for (; i < children.size(); ++i) visit(children[i], world);
+        if (clipNode) clips.pop_back();
+    }
+
+    static Rect intersection(const Rect& a, const Rect& b) {
+        float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+        float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+        return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+};
+
+float area(const Rect& r) { return std::max(0.0f, r.size.width) * std::max(0.0f, r.size.height); }
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (area(a) <= 0) return b;
+    float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
+
+// [SECTION] Words
+
+struct Word {
+    std::string name;
+    Rect box;          // design points, inside its clip
+    size_t call = 0;   // the last draw call that drew it
+    engine::Node* node = nullptr;
+    float lineHeight = 0;  // design points; 0: the box's height
+
+    float line() const { return lineHeight > 0 ? std::min(lineHeight, box.size.height) : box.size.height; }
+    // The area that hides one character of it.
+    float glyphArea() const { return kGlyphWidth * line() * line(); }
+};
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A text label's ink: its estimated block placed in its box as the canvas
+// places it, less the leading.
+Rect labelInk(engine::LabelTTF* label) {
+    Rect box(0, 0, label->getContentSize().width, label->getContentSize().height);
+    const engine::TextStyle& style = label->getStyle();
+    engine::Size block = engine::LabelTTF::estimateSize(label->getString(), style.size, label->getDimensions().width);
+    float w = std::min(block.width, box.size.width), h = std::min(block.height, box.size.height);
+    float x = style.hAlign == engine::HAlign::Left     ? box.minX()
+              : style.hAlign == engine::HAlign::Center ? box.midX() - w / 2
+                                                       : box.maxX() - w;
+    float top = style.vAlign == engine::VAlign::Top      ? box.maxY()
+                : style.vAlign == engine::VAlign::Center ? box.midY() + h / 2
+                                                         : box.minY() + h;
+    float lead = std::min(kLineLeading * style.size, h / 4);
+    return Rect(x, top - h + lead, w, h - 2 * lead);
+}
+
+// The words a stand-in picture carries, where this draw call puts them.
+void pictureWords(const DrawCall& call, size_t index, engine::Node* node, std::vector<Word>& out) {
+    const auto& table = wordTable();
+    auto it = table.find(call.image.name);
+    if (it == table.end()) return;
+    for (const PictureWord& w : it->second) {
+        if (w.pictureW <= 0 || w.pictureH <= 0) continue;
+        float sx = call.quad.size.width / w.pictureW, sy = call.quad.size.height / w.pictureH;
+        float left = call.flipX ? w.pictureW - w.ink.maxX() : w.ink.minX();
+        float top = call.flipY ? w.pictureH - w.ink.maxY() : w.ink.minY();
+        Rect local(call.quad.minX() + left * sx, call.quad.maxY() - (top + w.ink.size.height) * sy,
+                   w.ink.size.width * sx, w.ink.size.height * sy);
+        Word word{quoted(call.image.name) + " (word " + quoted(w.text) + ")", engine::transformRect(local, call.world),
+                  index, node};
+        // A look may draw a word twice (a shadow): one word.
+        bool again = std::any_of(out.begin(), out.end(),
+                                 [&](const Word& o) { return o.call == index && o.box == word.box; });
+        if (!again) out.push_back(word);
+    }
+}
+
+bool isGlyphLabel(engine::Node* node) {
+    return dynamic_cast<engine::LabelBMFont*>(node) || dynamic_cast<engine::LabelAtlas*>(node);
+}
+
+std::vector<Word> collectWords(const Walk& walk) {
+    std::vector<Word> words;
+    std::map<engine::Node*, size_t> glyphLabels;  // bitmap-font and character-map labels: one word each
+    for (size_t i = 0; i < walk.canvas.calls.size(); ++i) {
+        const DrawCall& call = walk.canvas.calls[i];
+        engine::Node* node = walk.owners[i];
+        if (call.color.a < kReadableOpacity) continue;
+        if (call.kind == DrawCall::Kind::Text) {
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) {
+                Rect box = engine::transformRect(labelInk(label), call.world);
+                float scale = std::sqrt(std::fabs(call.world.a * call.world.d - call.world.b * call.world.c));
+                words.push_back(Word{quoted(label->getString()), box, i, node, label->getFontSize() * scale});
+            }
+            continue;
+        }
+        if (call.kind != DrawCall::Kind::Image) continue;
+        std::string text;
+        if (auto* bm = dynamic_cast<engine::LabelBMFont*>(node)) text = bm->getString();
+        else if (auto* atlas = dynamic_cast<engine::LabelAtlas*>(node)) text = atlas->getString();
+        else {
+            pictureWords(call, i, node, words);
+            continue;
+        }
+        auto found = glyphLabels.find(node);
+        if (found == glyphLabels.end()) {
+            glyphLabels[node] = words.size();
+            words.push_back(Word{quoted(text), call.worldQuad(), i, node});
+        } else {
+            Word& w = words[found->second];
+            w.box = unite(w.box, call.worldQuad());
+            w.call = i;
+        }
+    }
+    // Seen only as far as its clip lets it.
+    for (Word& w : words) w.box = Walk::intersection(w.box, walk.clipOf[w.call]);
+    return words;
+}
+
+// [SECTION] Opaque cover
+
+// Whether a draw call puts an opaque pixel on design point p.
+bool opaqueAt(const DrawCall& call, const Rect& clip, Vec2 p) {
+    if (!clip.containsPoint(p)) return false;
+    if (call.kind == DrawCall::Kind::Triangles) {
+        int tint = call.color.a;
+        Affine toLocal = call.world.inverse();
+        Vec2 q = toLocal.apply(p);
+        for (size_t t = 0; t + 2 < call.triangles.size(); t += 3) {
+            const auto &a = call.triangles[t], &b = call.triangles[t + 1], &c = call.triangles[t + 2];
+            float det = (b.pos.y - c.pos.y) * (a.pos.x - c.pos.x) + (c.pos.x - b.pos.x) * (a.pos.y - c.pos.y);
+            if (det == 0) continue;
+            float l1 = ((b.pos.y - c.pos.y) * (q.x - c.pos.x) + (c.pos.x - b.pos.x) * (q.y - c.pos.y)) / det;
+            float l2 = ((c.pos.y - a.pos.y) * (q.x - c.pos.x) + (a.pos.x - c.pos.x) * (q.y - c.pos.y)) / det;
+            float l3 = 1 - l1 - l2;
+            if (l1 < 0 || l2 < 0 || l3 < 0) continue;
+            float u = l1 * a.uv.x + l2 * b.uv.x + l3 * c.uv.x, v = l1 * a.uv.y + l2 * b.uv.y + l3 * c.uv.y;
+            return pieceAlpha(call.image, u, v) * tint / 255 >= kOpaqueAlpha;
+        }
+        return false;
+    }
+    Vec2 q = call.world.inverse().apply(p);
+    if (!call.quad.containsPoint(q) || call.quad.size.width <= 0 || call.quad.size.height <= 0) return false;
+    if (call.kind == DrawCall::Kind::Fill) return call.color.a >= kOpaqueAlpha;
+    if (call.kind != DrawCall::Kind::Image) return false;
+    float u = (q.x - call.quad.minX()) / call.quad.size.width, v = (call.quad.maxY() - q.y) / call.quad.size.height;
+    if (call.flipX) u = 1 - u;
+    if (call.flipY) v = 1 - v;
+    return pieceAlpha(call.image, u, v) * call.color.a / 255 >= kOpaqueAlpha;
+}
+
+Rect callBounds(const DrawCall& call) {
+    if (call.kind != DrawCall::Kind::Triangles) return call.worldQuad();
+    Rect bounds;
+    for (const auto& v : call.triangles) {
+        Vec2 p = call.world.apply(v.pos);
+        bounds = unite(bounds, Rect(p.x, p.y, 0.001f, 0.001f));
+    }
+    return bounds;
+}
+
+// The share of a box a draw call covers with opaque pixels, on a grid of
+// sample points.
+float coveredShare(const Rect& box, const DrawCall& call, const Rect& clip) {
+    int across = std::clamp(static_cast<int>(box.size.width / 3), 4, kMaxSamplesAcross);
+    int down = std::clamp(static_cast<int>(box.size.height / 3), 3, kMaxSamplesDown);
+    int covered = 0;
+    for (int j = 0; j < down; ++j)
+        for (int i = 0; i < across; ++i) {
+            Vec2 p(box.minX() + box.size.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(across),
+                   box.minY() + box.size.height * (static_cast<float>(j) + 0.5f) / static_cast<float>(down));
+            covered += opaqueAt(call, clip, p);
+        }
+    return static_cast<float>(covered) / static_cast<float>(across * down);
+}
+
+std::string coverName(const DrawCall& call, engine::Node* node) {
+    if (call.kind == DrawCall::Kind::Fill) {
+        char colour[64];
+        std::snprintf(colour, sizeof colour, "a fill rgba(%d, %d, %d, %d)", call.color.r, call.color.g, call.color.b,
+                      call.color.a);
+        return node->getName().empty() ? colour : std::string(colour) + " named " + quoted(node->getName());
+    }
+    return quoted(call.image.name.empty() ? call.image.file : call.image.name);
+}
+
+}  // namespace
+
+// [SECTION] The checks
+
+namespace {
+
+void outsideFindings(const std::vector<Word>& words, const Rect& screen, const std::string& moment,
+                     std::vector<LayoutFinding>& out) {
+    for (const Word& w : words) {
+        bool past = w.box.minX() < -kOutsideSlack || w.box.minY() < -kOutsideSlack ||
+                    w.box.maxX() > screen.maxX() + kOutsideSlack || w.box.maxY() > screen.maxY() + kOutsideSlack;
+        float outside = 1 - area(Walk::intersection(w.box, screen)) / area(w.box);
+        if (past) out.push_back({LayoutFinding::Kind::Outside, moment, w.name, "", outside, w.box, screen});
+    }
+}
+
+// Marks the words that are not seen (kHiddenShare under one picture).
+void coverFindings(const Walk& walk, const std::vector<Word>& words, const std::string& moment,
+                   std::vector<bool>& hidden, std::vector<LayoutFinding>& out) {
+    for (size_t k = 0; k < words.size(); ++k) {
+        const Word& w = words[k];
+        for (size_t i = w.call + 1; i < walk.canvas.calls.size(); ++i) {
+            const DrawCall& call = walk.canvas.calls[i];
+            bool picture = call.kind == DrawCall::Kind::Image || call.kind == DrawCall::Kind::Triangles ||
+                           call.kind == DrawCall::Kind::Fill;
+            // Words over words are overlaps, not covers.
+            if (!picture || walk.owners[i] == w.node || call.color.a < kReadableOpacity || isGlyphLabel(walk.owners[i]))
+                continue;
+            Rect bounds = callBounds(call);
+            if (!bounds.intersects(w.box)) continue;
+            float share = coveredShare(w.box, call, walk.clipOf[i]);
+            if (share >= kHiddenShare) hidden[k] = true;
+            if (share >= kCoveredShare || share * area(w.box) >= w.glyphArea())
+                out.push_back({LayoutFinding::Kind::Covered, moment, w.name, coverName(call, walk.owners[i]), share,
+                               w.box, bounds});
+        }
+    }
+}
+
+void overlapFindings(const std::vector<Word>& words, const std::vector<bool>& hidden, const std::string& moment,
+                     std::vector<LayoutFinding>& out) {
+    for (size_t a = 0; a < words.size(); ++a)
+        for (size_t b = a + 1; b < words.size(); ++b) {
+            const Word &x = words[a], &y = words[b];
+            if (x.call == y.call || hidden[a] || hidden[b]) continue;  // one picture's own lines; unseen words
+            Rect both = Walk::intersection(x.box, y.box);
+            const Word& small = area(x.box) <= area(y.box) ? x : y;
+            float depth = kOverlapDepth * small.line();
+            if (both.size.width < depth || both.size.height < depth) continue;
+            float shared = area(both) / area(small.box);
+            if (shared >= kOverlapShare || area(both) >= small.glyphArea())
+                out.push_back({LayoutFinding::Kind::Overlap, moment, x.name, y.name, shared, x.box, y.box});
+        }
+}
+
+// One finding a pair of nodes and a kind, e.g. a word under two equal fills.
+std::vector<LayoutFinding> unique(std::vector<LayoutFinding> findings) {
+    std::vector<LayoutFinding> kept;
+    for (auto& f : findings)
+        if (std::none_of(kept.begin(), kept.end(), [&](const LayoutFinding& u) {
+                return u.kind == f.kind && u.word == f.word && u.other == f.other && u.wordBox == f.wordBox;
+            }))
+            kept.push_back(std::move(f));
+    return kept;
+}
+
+}  // namespace
+
+std::vector<LayoutFinding> checkLayout(engine::Node* root, const std::string& moment) {
+    if (!root) return {};
+    engine::Size design = engine::Director::shared().getWinSize();
+    const Rect screen(0, 0, design.width, design.height);
+    Walk walk(Rect(-1e6f, -1e6f, 2e6f, 2e6f));
+    walk.visit(root, Affine());
+    std::vector<Word> words = collectWords(walk);
+    // A word wholly off the screen is not seen: a board waiting to slide in.
+    words.erase(std::remove_if(words.begin(), words.end(),
+                               [&](const Word& w) { return area(w.box) <= 0 || !w.box.intersects(screen); }),
+                words.end());
+    std::vector<LayoutFinding> findings;
+    std::vector<bool> hidden(words.size(), false);
+    outsideFindings(words, screen, moment, findings);
+    coverFindings(walk, words, moment, hidden, findings);
+    overlapFindings(words, hidden, moment, findings);
+    return unique(std::move(findings));
+}
+
+// [SECTION] Describing a finding
+
+std::string describe(const LayoutFinding& f) {
+    auto box = [](const Rect& r) {
+        char s[96];
+        std::snprintf(s, sizeof s, "(%.0f, %.0f) %.0fx%.0f", static_cast<double>(r.minX()),
+                      static_cast<double>(r.minY()), static_cast<double>(r.size.width),
+                      static_cast<double>(r.size.height));
+        return std::string(s);
+    };
+    int percent = static_cast<int>(std::lround(f.share * 100));
+    std::string at = f.moment + ": " + f.word + " at " + box(f.wordBox);
+    switch (f.kind) {
+    case LayoutFinding::Kind::Outside:
+        return at + " lies " + std::to_string(percent) + "% outside the screen";
+    case LayoutFinding::Kind::Overlap:
+        return at + " overlaps " + f.other + " at " + box(f.otherBox) + " (" + std::to_string(percent) + "% shared)";
+    case LayoutFinding::Kind::Covered:
+        return at + " is " + std::to_string(percent) + "% covered by " + f.other + " drawn after it";
+    }
+    return at;
+}
