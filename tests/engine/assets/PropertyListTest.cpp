@@ -55,6 +55,27 @@ TEST_F(PlistTest, DamagedFileIsRefusedWithOneLineNamingIt) {
     }
 }
 
+TEST_F(PlistTest, DamageIsLoggedWithItsLine) {
+    struct Case {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"<plist><dict>\n<key>a</key><integer>1</integer>\n<key>b</key><integer>2x</integer>\n</dict></plist>",
+         "broken.plist line 3: bad integer '2x'"},
+        {"<plist><dict>\n<key>a</key>\n<colour/></dict></plist>", "broken.plist line 3: unknown element <colour>"},
+        {"<plist><dict>\n\n<key>a</key><string>x</strin></dict></plist>", "broken.plist line 3: XML_ERROR_"},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        PlistValue root;
+        EXPECT_FALSE(plist::parse(c.text, "broken.plist", root));
+        EXPECT_EQ(logged(c.where), 1) << logText();
+    }
+    PlistValue root;
+    ASSERT_TRUE(plist::parse("<plist><dict>\n<key>a</key>\n<string>x</string></dict></plist>", "ok.plist", root));
+    EXPECT_EQ(root.get("a")->line, 3) << "a value keeps its line for its reader's own faults";
+}
+
 TEST_F(PlistTest, LoadReadsThroughTheSearchPathAndReportsAMissingFile) {
     write("sub/ok.plist", plistDoc("<key>a</key><integer>7</integer>"));
     PlistValue root;

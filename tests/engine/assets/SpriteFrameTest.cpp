@@ -63,7 +63,7 @@ TEST_F(FrameListTest, ReadsBothKeyFormats) {
 
     // The damaged entry is skipped with a log line; its neighbours load.
     EXPECT_EQ(cache.findFrame("broken.png"), nullptr);
-    EXPECT_EQ(logged("broken.png"), 1);
+    EXPECT_EQ(logged("frame list f2.plist line 12: damaged frame \"broken.png\": skipped"), 1) << logText();
 }
 
 TEST_F(FrameListTest, LoadingAListTwiceKeepsItsFramesAndSaysNothing) {
