@@ -196,7 +196,7 @@ TEST_F(Gallery, ReviveAndGameOver) {
     GameScene::bird0->setBlood(-100000);
     for (int f = 0; f < 600 && !race->isReviveOpen(); ++f) tick();
     ASSERT_TRUE(race->isReviveOpen());
-    tick(20);
+    tick(300);
     shoot("20-revive-offer");
     ASSERT_TRUE(harness::pressMenuItem(race->reviveDeclineButton));
     tick(200);
