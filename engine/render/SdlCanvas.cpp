@@ -1,5 +1,5 @@
-// Index: fonts (shared) / set-up and frames / pictures / texts / quads /
-// Canvas calls / clipping.
+// Index: fonts (shared) / set-up and frames / texts / quads / Canvas calls /
+// clipping. Pictures and their pieces: SdlCanvas_Pieces.cpp.
 #include "render/SdlCanvas.h"
 
 #include <algorithm>
@@ -207,22 +207,23 @@ bool axisAligned(const Affine& t) { return t.b == 0 && t.c == 0; }
 
 // [SECTION] Set-up and frames
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer) {
     // PNG support is what the pictures need; other formats come for free.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    attachTarget(target);
 }
 
-SdlCanvas::~SdlCanvas() { clearCaches(); }
+SdlCanvas::~SdlCanvas() {
+    clearCaches();
+    attachTarget(nullptr);
+}
 
 void SdlCanvas::clearCaches() {
-    for (auto& [name, p] : pictures_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [key, piece] : pieces_) freePiece(piece);
+    pieces_.clear();
+    pieceCopies_ = 0;
+    for (auto& [name, p] : pictures_) freePicture(p);
     pictures_.clear();
-    for (auto& [key, p] : upright_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
-    upright_.clear();
-    for (auto& [name, s] : decoded_) SDL_FreeSurface(s);
-    decoded_.clear();
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     texts_.clear();
@@ -235,7 +236,10 @@ void SdlCanvas::beginFrame(const Affine& designToScreen, Color4 clear) {
     clearPending_ = true;
     textScale_ = std::fabs(designToScreen.d) > 0 ? std::fabs(designToScreen.d) : 1;
     ++frame_;
+    coveredRows_.assign(static_cast<size_t>(std::max(0, outputH_)), 0);
+    anyRowCovered_ = false;
     trimTexts();
+    trimPieces();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     blend_ = -1;
@@ -244,17 +248,38 @@ void SdlCanvas::beginFrame(const Affine& designToScreen, Color4 clear) {
 void SdlCanvas::clearIfPending() {
     if (!clearPending_) return;
     clearPending_ = false;
-    // SDL_RenderClear ignores the clip rectangle.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
     blend_ = 0;
+    if (!anyRowCovered_) {
+        SDL_RenderClear(renderer_);  // it ignores the clip rectangle
+        return;
+    }
+    // Only the rows no opaque piece has covered, whatever is clipped now.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (int y = 0; y < outputH_;) {
+        if (coveredRows_[y]) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < outputH_ && !coveredRows_[end]) ++end;
+        SDL_Rect rows{0, y, outputW_, end - y};
+        SDL_RenderFillRect(renderer_, &rows);
+        y = end;
+    }
+    applyClip();
+}
+
+bool SdlCanvas::coversRows(int x0, int x1, int y0, int y1) {
+    if (!clearPending_ || !clips_.empty() || x0 > 0 || x1 < outputW_) return false;
+    for (int y = std::max(0, y0); y < std::min(outputH_, y1); ++y) coveredRows_[y] = 1;
+    anyRowCovered_ = true;
+    return true;
 }
 
 void SdlCanvas::endFrame() {
     clearIfPending();
-    for (auto& [name, surface] : decoded_) SDL_FreeSurface(surface);
-    decoded_.clear();
     if (!clips_.empty()) {
         logLine("render: %zu clip(s) left pushed at the end of a frame", clips_.size());
         clips_.clear();
@@ -296,100 +321,6 @@ Color4 SdlCanvas::standInColor(const std::string& name) {
     }
     auto to8 = [m](float f) { return static_cast<uint8_t>(std::lround((f + m) * 255)); };
     return Color4{to8(r), to8(g), to8(b), 255};
-}
-
-// [SECTION] Pictures
-
-namespace {
-// Whether a decoded picture covers every pixel it is drawn on: no alpha
-// channel and no colour key, or an alpha channel that is 255 throughout.
-bool everyPixelOpaque(SDL_Surface* s) {
-    Uint32 key = 0;
-    if (SDL_GetColorKey(s, &key) == 0) return false;
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !s->format->palette) return true;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    bool opaque = true;
-    const auto* px = static_cast<const Uint8*>(rgba->pixels);
-    for (int y = 0; y < rgba->h && opaque; ++y)
-        for (int x = 0; x < rgba->w; ++x)
-            if (px[y * rgba->pitch + x * 4 + 3] != 255) {
-                opaque = false;
-                break;
-            }
-    SDL_FreeSurface(rgba);
-    return opaque;
-}
-}  // namespace
-
-const SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
-    auto it = pictures_.find(file);
-    if (it != pictures_.end()) return it->second;
-    Picture& p = pictures_[file];
-    std::string path = FileUtils::shared().find(file);
-    if (path.empty()) return p;  // a stand-in; the frame cache reported it if it had to
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        logLine("render: cannot read picture %s (%s); drawing a stand-in", path.c_str(), IMG_GetError());
-        return p;
-    }
-    p.opaque = everyPixelOpaque(surface);
-    p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    p.width = surface->w;
-    p.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!p.texture) {
-        logLine("render: cannot make a texture of %s (%s); drawing a stand-in", path.c_str(), SDL_GetError());
-        return p;
-    }
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    return p;
-}
-
-const SdlCanvas::Picture* SdlCanvas::uprightPiece(const std::string& file, const Rect& source) {
-    int sx = static_cast<int>(std::lround(source.origin.x)), sy = static_cast<int>(std::lround(source.origin.y));
-    int w = static_cast<int>(std::lround(source.size.width)), h = static_cast<int>(std::lround(source.size.height));
-    auto key = std::make_tuple(file, sx, sy, w, h);
-    auto it = upright_.find(key);
-    if (it != upright_.end()) return it->second.texture ? &it->second : nullptr;
-    Picture& piece = upright_[key];
-    if (w <= 0 || h <= 0) return nullptr;
-    SDL_Surface*& whole = decoded_[file];
-    if (!whole) {
-        std::string path = FileUtils::shared().find(file);
-        SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
-        if (loaded) {
-            whole = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
-        }
-        if (!whole) {
-            decoded_.erase(file);
-            return nullptr;
-        }
-    }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    SDL_LockSurface(whole);
-    const auto* in = static_cast<const uint8_t*>(whole->pixels);
-    auto* dst = static_cast<uint8_t*>(out->pixels);
-    // Stored turned a quarter clockwise: upright (x, y) is stored (sx + h-1-y, sy + x).
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(dst + y * out->pitch);
-        int storedX = sx + h - 1 - y;
-        for (int x = 0; x < w; ++x) {
-            int storedY = sy + x;
-            bool inside = storedX >= 0 && storedY >= 0 && storedX < whole->w && storedY < whole->h;
-            row[x] = inside ? reinterpret_cast<const uint32_t*>(in + storedY * whole->pitch)[storedX] : 0;
-        }
-    }
-    SDL_UnlockSurface(whole);
-    piece.texture = SDL_CreateTextureFromSurface(renderer_, out);
-    piece.width = w;
-    piece.height = h;
-    SDL_FreeSurface(out);
-    if (!piece.texture) return nullptr;
-    SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
-    return &piece;
 }
 
 // [SECTION] Texts
@@ -533,6 +464,7 @@ void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
                          r.y + r.h >= outputH_;
         if (coversAll) clearPending_ = false;  // this fill is the clear
         clearIfPending();
+        if (compositeFill(r, color)) return;
         setBlend(color.a < 255);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
@@ -554,22 +486,20 @@ void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
 void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint, bool flipX,
                           bool flipY) {
     if (tint.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
-    clearIfPending();
-    const Picture& p = picture(image.file);
+    Picture& p = picture(image.file);
     if (!p.texture) {
+        clearIfPending();
         drawStandIn(image, quad, world, tint);
         return;
     }
-    bool hasSource = image.source.size.width > 0 && image.source.size.height > 0;
-    if (image.rotated && hasSource) {
-        if (const Picture* up = uprightPiece(image.file, image.source)) {
-            texturedQuad(up->texture, up->width, up->height, Rect(), false, quad, world, tint, flipX, flipY);
-            return;
-        }
-    }
-    // An opaque picture drawn at full opacity is a plain copy: no blending.
-    SDL_SetTextureBlendMode(p.texture, p.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    texturedQuad(p.texture, p.width, p.height, image.source, image.rotated, quad, world, tint, flipX, flipY);
+    if (copyPiece(image.file, p, image.source, image.rotated, quad, world, tint, flipX, flipY)) return;
+    clearIfPending();
+    // Geometry samples the piece upright (a piece stored turned is cut out once).
+    const Piece& up = piece(image.file, p, image.source, image.rotated, 0);
+    if (!up.texture || up.cw == 0) return;
+    SDL_SetTextureBlendMode(up.texture, up.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    int texW = up.ownsTexture ? up.w : p.width, texH = up.ownsTexture ? up.h : p.height;
+    texturedQuad(up.texture, texW, texH, Rect(up.x, up.y, up.w, up.h), false, quad, world, tint, flipX, flipY);
 }
 
 void SdlCanvas::drawStandIn(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint) {
@@ -610,41 +540,28 @@ void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<Te
     if (tint.a == 0 || clippedOut() || triangles.size() < 3) return;
     clearIfPending();
     size_t count = triangles.size() - triangles.size() % 3;
-    const Picture* p = &picture(image.file);
-    Rect src = image.source;
-    bool rotated = image.rotated;
-    if (p->texture && (src.size.width <= 0 || src.size.height <= 0)) {
-        src = Rect(0, 0, static_cast<float>(p->width), static_cast<float>(p->height));
-        rotated = false;
-    }
-    if (p->texture && rotated) {
-        if (const Picture* up = uprightPiece(image.file, src)) {
-            p = up;
-            src = Rect(0, 0, static_cast<float>(up->width), static_cast<float>(up->height));
-            rotated = false;
-        }
-    }
+    const Picture& p = picture(image.file);
+    // Sampled upright: a piece stored turned is cut out once.
+    const Piece* up = p.texture ? &piece(image.file, p, image.source, image.rotated, 0) : nullptr;
+    SDL_Texture* texture = up ? up->texture : nullptr;
+    int texW = up && up->ownsTexture ? up->w : p.width, texH = up && up->ownsTexture ? up->h : p.height;
     std::vector<SDL_Vertex> v(count);
-    SDL_Color c = sdlColor(p->texture ? tint : modulate(standInColor(image.name.empty() ? image.file : image.name), tint));
+    SDL_Color c = sdlColor(texture ? tint : modulate(standInColor(image.name.empty() ? image.file : image.name), tint));
     for (size_t i = 0; i < count; ++i) {
         const TexVertex& tv = triangles[i];
         v[i].position = toPixel(world, tv.pos.x, tv.pos.y);
         v[i].color = c;
-        if (p->texture) {
-            float x = rotated ? src.origin.x + (1 - tv.uv.y) * src.size.height : src.origin.x + tv.uv.x * src.size.width;
-            float y = rotated ? src.origin.y + tv.uv.x * src.size.width : src.origin.y + tv.uv.y * src.size.height;
-            v[i].tex_coord = SDL_FPoint{x / p->width, y / p->height};
-        } else {
-            v[i].tex_coord = SDL_FPoint{0, 0};
-        }
+        v[i].tex_coord = texture ? SDL_FPoint{(up->x + tv.uv.x * up->w) / texW, (up->y + tv.uv.y * up->h) / texH}
+                                 : SDL_FPoint{0, 0};
     }
-    if (p->texture) {
-        SDL_SetTextureColorMod(p->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(p->texture, 255);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
     } else {
         setBlend(c.a < 255);
     }
-    SDL_RenderGeometry(renderer_, p->texture, v.data(), static_cast<int>(count), nullptr, 0);
+    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(count), nullptr, 0);
 }
 
 void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,

@@ -4,7 +4,7 @@
 // Owns: the pictures it loaded (textures, by file name), the texts it
 // rendered (textures, by font, size, alignment and text), its clip stack.
 // Fonts are shared by all canvases (TTF fonts do not depend on a renderer).
-// Depends on: SDL2, SDL2_image, SDL2_ttf, core/FileUtils (picture paths),
+// Depends on: SDL2, SDL2_image, SDL2_ttf, pixman, core/FileUtils (picture paths),
 // base/Log, scene/Canvas (the interface).
 // Decisions:
 // - The world transform it is handed already ends in design-to-pixels (the
@@ -16,10 +16,29 @@
 //   opacity as vertex colours). An axis-aligned, unflipped quad takes
 //   SDL_RenderCopyF / SDL_RenderFillRectF instead: same pixels, much faster
 //   on the software renderer. Opaque fills are drawn without blending.
-// - A piece stored turned in its atlas is cut out once into an upright
-//   texture of its own and drawn from that: the software renderer takes a
-//   textured quad whose corners are axis-aligned for a plain copy and would
-//   lose the quarter turn, and upright pieces can take the fast path.
+// - Pictures are converted at load to the output's pixel format (ARGB8888),
+//   so the software blender takes its fast path, and their pixels are kept
+//   (what a piece holds is read from them once).
+// - A piece whose on-screen quad stays axis-aligned (mirrors and quarter
+//   turns included, the atlas's own turn too) is a copy into whole pixels:
+//   a piece drawn at its own size keeps its size at the nearest whole
+//   pixel, a scaled one has its edges rounded, so neighbours meet without a
+//   gap or an overlap. A piece shown mirrored or turned is drawn from a copy
+//   made once in the orientation it is shown in (the software renderer
+//   would otherwise make a turned surface every frame); those copies are
+//   bounded (the least recently drawn go first) and go with the canvas's
+//   pictures. Any other transform is textured geometry.
+// - What each piece holds is found once: every pixel opaque (then it is
+//   copied at full opacity without blending), or the box of its pixels that
+//   are not fully clear: a piece drawn at its own size is drawn only where
+//   that box and the visible output meet, and one with nothing visible
+//   there is skipped.
+// - Given the surface the software renderer draws into (headless), pieces
+//   drawn as copies at full colour are composited by pixman instead (SIMD
+//   source-over on premultiplied pixels, a solid mask for the opacity,
+//   nearest sampling when scaled) while the frame is opaque; everything else
+//   still goes through SDL, flushed first. Each piece is premultiplied once,
+//   when it is first drawn.
 // - A picture that is not there is drawn as a stand-in: a box of the quad in
 //   a colour made from the piece's name (FNV-1a, stable across runs and
 //   machines), a darker outline and the name in small text. The name is a
@@ -40,12 +59,10 @@
 //   font has no Latin letters) come from a fallback font
 //   (BOATRACE_FALLBACK_FONT_PATH, DejaVu Sans), run by run on one baseline.
 //   With neither font, text is drawn as one outlined box per character.
-// - A picture whose every pixel is opaque (found once, when it is decoded)
-//   is drawn at full opacity without blending: a plain copy, several times
-//   faster in software (water tiles, backdrops).
-// - The frame's clear is put off until something is drawn, and skipped when
-//   that is an opaque fill of the whole output (a screen's background layer):
-//   in software that is one full-screen write less a frame.
+// - The frame's clear is put off until something is drawn that does not
+//   cover it; opaque copies and fills across the whole width before that
+//   (water tiles, a background layer) mark their rows, and the clear then
+//   fills only the rows left: in software a full-screen write less a frame.
 // - Text textures are cached; the cache is trimmed at the start of a frame to
 //   the texts drawn in the last frames once it holds too many, so a changing
 //   score does not grow it without end.
@@ -58,15 +75,19 @@
 
 #include "scene/Canvas.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+union pixman_image;
 
 namespace engine {
 
 class SdlCanvas : public Canvas {
 public:
-    explicit SdlCanvas(SDL_Renderer* renderer);
+    // `target`: the surface a software renderer draws into, or nullptr.
+    explicit SdlCanvas(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -93,6 +114,8 @@ public:
     void clearCaches();
     size_t cachedPictures() const { return pictures_.size(); }
     size_t cachedTexts() const { return texts_.size(); }
+    // Pieces kept as a copy of their own (shown mirrored or turned).
+    size_t cachedPieceCopies() const { return pieceCopies_; }
 
     // The stand-in colour for a picture name (opaque).
     static Color4 standInColor(const std::string& name);
@@ -108,9 +131,26 @@ public:
 private:
     struct Picture {
         SDL_Texture* texture = nullptr;  // nullptr: not there or broken
+        SDL_Surface* pixels = nullptr;   // the decoded picture, ARGB8888
         int width = 0, height = 0;
-        bool opaque = false;  // every pixel at full alpha
+        // Premultiplied, for compositing: filled piece by piece as drawn.
+        std::vector<uint32_t> premultiplied;
+        pixman_image* image = nullptr;
     };
+    // One piece as drawn: a rectangle of a texture (the picture's own, or
+    // a copy in the orientation it is shown in) and what it holds.
+    struct Piece {
+        SDL_Texture* texture = nullptr;  // nullptr: cannot be drawn
+        bool ownsTexture = false;        // an oriented copy
+        int x = 0, y = 0, w = 0, h = 0;  // in the texture
+        int cx = 0, cy = 0, cw = 0, ch = 0;  // its pixels that are not fully clear (cw 0: none)
+        bool opaque = false;                 // every pixel at full alpha
+        uint64_t lastUsed = 0;
+        pixman_image* image = nullptr;       // premultiplied (the picture's, or its own for a copy)
+        std::vector<uint32_t> premultiplied;  // a copy's own
+    };
+    // file, piece rectangle (x, y, w, h), stored turned, orientation (see Orientation)
+    using PieceKey = std::tuple<std::string, int, int, int, int, bool, int>;
     struct Text {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // pixels
@@ -119,10 +159,27 @@ private:
     // font, size, align, colours (text rgb, and a background rgb when opaque), text
     using TextKey = std::tuple<std::string, int, int, uint64_t, std::string>;
 
-    const Picture& picture(const std::string& file);
-    // An upright copy of a piece stored turned in its atlas; nullptr when
-    // the picture is not there.
-    const Picture* uprightPiece(const std::string& file, const Rect& source);
+    Picture& picture(const std::string& file);
+    // The piece of a loaded picture (`source` whole pixels, inside it or
+    // empty for all of it) as shown in `orientation`; found or made once.
+    Piece& piece(const std::string& file, const Picture& p, const Rect& source, bool rotated, int orientation);
+    // Draws the piece as a copy when `world` keeps it axis-aligned; false
+    // when it needs geometry.
+    bool copyPiece(const std::string& file, Picture& p, const Rect& source, bool rotated, const Rect& quad,
+                   const Affine& world, Color4 tint, bool flipX, bool flipY);
+    void trimPieces();
+    void freePiece(Piece& piece);
+    static void freePicture(Picture& p);
+    void attachTarget(SDL_Surface* target);
+    // Composites src of the piece into dst through pixman; false when it
+    // cannot (no target, a colour tint, a frame that is not opaque).
+    bool composite(Picture& p, Piece& piece, const SDL_Rect& src, const SDL_Rect& dst, Color4 tint, bool plainCopy);
+    // An upright fill through pixman; false when it cannot.
+    bool compositeFill(const SDL_FRect& r, Color4 color);
+    // Whether an opaque copy or fill of these output pixels may stand in for
+    // the pending clear on its rows (it spans the whole width, unclipped);
+    // those rows are then left out of the clear.
+    bool coversRows(int x0, int x1, int y0, int y1);
     // nullptr when there is no font or nothing to show.
     // `background` with alpha 255 gives an opaque text on that colour (a
     // plain copy, no blending); otherwise the text is transparent around it.
@@ -143,6 +200,8 @@ private:
     void setBlend(bool blend);
     void applyClip();
     bool clippedOut() const { return !clips_.empty() && clips_.back().empty; }
+    // The output pixels drawing may reach: the top clip, or all of them.
+    SDL_Rect visibleRect() const;
 
     struct PixelClip {
         int x = 0, y = 0, w = 0, h = 0;
@@ -150,16 +209,20 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;
+    pixman_image* targetImage_ = nullptr;
     Affine designToScreen_;
     float textScale_ = 1;  // output pixels per design point, vertically
     std::map<std::string, Picture> pictures_;
-    std::map<std::tuple<std::string, int, int, int, int>, Picture> upright_;
-    std::map<std::string, SDL_Surface*> decoded_;  // for cutting upright pieces; freed each frame
+    std::map<PieceKey, Piece> pieces_;
+    size_t pieceCopies_ = 0;  // pieces_ holding a texture of their own
     std::map<TextKey, Text> texts_;
     std::vector<PixelClip> clips_;
     uint64_t frame_ = 0;
     int outputW_ = 0, outputH_ = 0;
     bool clearPending_ = false;
+    std::vector<uint8_t> coveredRows_;  // rows the pending clear may skip
+    bool anyRowCovered_ = false;
     Color4 clear_;
     int blend_ = -1;  // -1 unknown, 0 none, 1 blend
 };

@@ -34,7 +34,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) 
     }
     r->width_ = width;
     r->height_ = height;
-    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_);
+    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_, r->target_);  // composites into it
     return r;
 }
 

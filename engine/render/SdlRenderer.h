@@ -11,7 +11,8 @@
 //   output on both axes; output pixels run y down from the top left.
 // - Headless draws with SDL's software renderer into an ARGB surface of the
 //   design size (or any size asked for); it needs no video driver, display or
-//   X server. A window uses the accelerated renderer, falling back to the
+//   X server; its canvas composites pieces straight into that surface. A
+//   window uses the accelerated renderer, falling back to the
 //   software one where there is none.
 // - The window is the design size, scaled down (keeping its shape) to fit
 //   the screen's usable height when the screen is smaller; the director's

@@ -106,6 +106,32 @@ protected:
         return path;
     }
 
+    // A w x h picture of one colour.
+    void writeSolid(const std::string& name, int w, int h, Color4 c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        EXPECT_EQ(IMG_SavePNG(s, (dir_ / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    // A sprite of a picture with its lower-left corner at (x, y).
+    Sprite* placed(const std::string& file, float x, float y) {
+        Sprite* s = Sprite::create(file);
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(x, y);
+        scene->addChild(s);
+        return s;
+    }
+
+    // The renderer's last frame, to see what one frame leaves for the next.
+    static Picture lastFrame(SdlRenderer& r) {
+        Picture p;
+        r.readPixels(p.pixels);
+        p.width = r.outputWidth();
+        p.height = r.outputHeight();
+        return p;
+    }
+
     // A sprite of the quadrant picture, 64x64 centred on (270, 480).
     Sprite* quadrantSprite() {
         writeQuadrants("quads.png");
@@ -281,6 +307,132 @@ TEST_F(RenderTest, AtlasPieceStoredTurnedIsDrawnUpright) {
     EXPECT_TRUE(colorNear(p.atDesign(250, 480), kRed));
     EXPECT_TRUE(colorNear(p.atDesign(290, 480), kGreen));
     EXPECT_TRUE(colorNear(p.atDesign(270, 500), kBlack)) << "the piece is 32 tall";
+}
+
+// ---- Pieces: whole pixels, the clear, cached copies ------------------------------------------
+
+TEST_F(RenderTest, OpaqueTilesMeetingBetweenPixelsLeaveNoRowOfTheFrameBefore) {
+    // Water tiles cover the screen, so the clear is skipped: a row lost where
+    // two meet would keep the white of the frame before.
+    writeSolid("lower.png", 540, 484, kRed);
+    writeSolid("upper.png", 540, 484, kGreen);
+    auto renderer = SdlRenderer::createHeadless(540, 960);
+    ASSERT_TRUE(renderer);
+    scene->addChild(LayerColor::create(kWhite));
+    renderer->render(scene);
+    scene->removeAllChildren();
+    placed("lower.png", 0, 476.867f - 484);
+    placed("upper.png", 0, 476.867f);
+    renderer->render(scene);
+    Picture p = lastFrame(*renderer);
+    int rowsOfWhite = 0;
+    for (int y = 0; y < p.height; ++y) rowsOfWhite += colorNear(p.at(270, y), kWhite, 8) ? 1 : 0;
+    EXPECT_EQ(rowsOfWhite, 0);
+    EXPECT_TRUE(colorNear(p.atDesign(270, 470), kRed));
+    EXPECT_TRUE(colorNear(p.atDesign(270, 484), kGreen));
+}
+
+TEST_F(RenderTest, TheClearFillsWhatOpaqueFullWidthPiecesLeave) {
+    const Color4 clear{0, 0, 255, 255};
+    writeSolid("band.png", 540, 300, kRed);
+    writeSolid("narrow.png", 200, 300, kGreen);
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        Color4 band, below;  // at (270, 800) and (270, 100) in design points
+    };
+    const Case cases[] = {
+        {"a full-width band", [&] { placed("band.png", 0, 700); }, kRed, clear},
+        {"a narrow piece first, then the band",
+         [&] {
+             placed("narrow.png", 400, 0);
+             placed("band.png", 0, 700);
+         },
+         kRed, clear},
+        {"the band inside a clip",
+         [&] {
+             Node* clip = ClipProbe::create(Rect(0, 650, 540, 310));
+             scene->addChild(clip);
+             Sprite* band = Sprite::create("band.png");
+             band->setAnchorPoint(Vec2(0, 0));
+             band->setPosition(0, 700);
+             clip->addChild(band);
+         },
+         kRed, clear},
+        {"a half-transparent band", [&] { placed("band.png", 0, 700)->setOpacity(128); }, Color4{128, 0, 127, 255},
+         clear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A white frame before, so what the clear misses shows.
+        auto renderer = SdlRenderer::createHeadless(540, 960);
+        ASSERT_TRUE(renderer);
+        renderer->setClearColor(clear);
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(kWhite));
+        renderer->render(scene);
+        scene->removeAllChildren();
+        c.build();
+        renderer->render(scene);
+        Picture p = lastFrame(*renderer);
+        EXPECT_TRUE(colorNear(p.atDesign(270, 800), c.band, 4));
+        EXPECT_TRUE(colorNear(p.atDesign(270, 100), c.below, 4));
+    }
+}
+
+TEST_F(RenderTest, ClearPartsOfAPieceShowWhatIsBelowAndTheRestIsDrawn) {
+    // Left half clear, right half red, drawn half off the left edge, and a
+    // piece of nothing but clear pixels.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0);
+    SDL_Rect right{32, 0, 32, 64};
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "half.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    scene->addChild(LayerColor::create(kGreen));
+    placed("half.png", -48, 100);
+    SpriteFrame* clearOnly = SpriteFrame::create("clear", "half.png", Rect(0, 0, 32, 64), false, {}, Size(32, 64));
+    Sprite* nothing = Sprite::createWithSpriteFrame(clearOnly);
+    nothing->setPosition(270, 480);
+    scene->addChild(nothing);
+    Picture p = captureScreen();
+    EXPECT_TRUE(colorNear(p.atDesign(8, 130), kRed)) << "the red half shows on screen";
+    EXPECT_TRUE(colorNear(p.atDesign(20, 130), kGreen)) << "right of the piece";
+    EXPECT_EQ(p.countDifferent(Rect(250, 450, 40, 60), kGreen), 0) << "a clear piece changes nothing";
+}
+
+TEST_F(RenderTest, MirroredAndTurnedPiecesAreCopiedOnceAndTheCopiesStayBounded) {
+    writeQuadrants("quads.png");
+    auto renderer = SdlRenderer::createHeadless(540, 960);
+    ASSERT_TRUE(renderer);
+    SdlCanvas& canvas = renderer->canvas();
+    Sprite* s = quadrantSprite();
+    s->setFlipX(true);
+    for (int frame = 0; frame < 3; ++frame) renderer->render(scene);
+    EXPECT_EQ(canvas.cachedPieceCopies(), 1u) << "one mirrored copy, made once";
+    s->setRotation(90);
+    renderer->render(scene);
+    EXPECT_EQ(canvas.cachedPieceCopies(), 2u);
+    EXPECT_TRUE(colorNear(quadrantsOnScreen(lastFrame(*renderer))[0], kWhite)) << "mirrored, then turned";
+    // Many pieces mirrored in one frame, then one: the copies come down again.
+    s->setRotation(0);
+    for (int i = 0; i < 300; ++i) {
+        SpriteFrame* f = SpriteFrame::create("bit" + std::to_string(i), "quads.png",
+                                             Rect(static_cast<float>(i % 60), static_cast<float>(i / 60), 4, 4), false,
+                                             {}, Size(4, 4));
+        Sprite* bit = Sprite::createWithSpriteFrame(f);
+        bit->setFlipY(true);
+        bit->setPosition(static_cast<float>(20 + i), 100);
+        scene->addChild(bit);
+    }
+    renderer->render(scene);
+    EXPECT_GE(canvas.cachedPieceCopies(), 300u);
+    scene->removeAllChildren();
+    scene->addChild(s);
+    for (int frame = 0; frame < 5; ++frame) renderer->render(scene);
+    EXPECT_LE(canvas.cachedPieceCopies(), 2u);
+    canvas.clearCaches();
+    EXPECT_EQ(canvas.cachedPieceCopies(), 0u);
 }
 
 TEST_F(RenderTest, DamagedPictureIsLoggedOnceAndDrawnAsAStandIn) {

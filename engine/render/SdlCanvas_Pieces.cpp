@@ -1,0 +1,354 @@
+// SdlCanvas, pictures and their pieces: loading a picture into the output's
+// format, what a piece holds, the oriented copies, and a piece drawn as a
+// copy into whole pixels (see SdlCanvas.h for the decisions).
+//
+// Index: helpers / pictures / pieces / compositing through pixman /
+// drawing a piece as a copy.
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <pixman.h>
+
+#include "base/Log.h"
+#include "core/FileUtils.h"
+#include "render/SdlCanvas.h"
+
+namespace engine {
+namespace {
+
+// [SECTION] Helpers
+
+// An orientation is how a piece shows on the output, as bits: its upright
+// x axis runs down or up the output instead of across (a quarter turn),
+// and either axis runs backwards (a mirror). 0 is upright.
+constexpr int kQuarter = 1, kXReversed = 2, kYReversed = 4;
+// Copies of their own beyond this are trimmed to the recently drawn.
+constexpr size_t kPieceCopiesSoftLimit = 128;
+// A transform entry this small against the others is no turn at all.
+constexpr float kNoTurn = 1e-5f;
+// An on-screen side this close to the piece's own pixel count is that count.
+constexpr float kSameSize = 0.01f;
+
+SDL_FPoint outputPoint(const Affine& t, float x, float y) {
+    Vec2 p = t.apply(Vec2(x, y));
+    return SDL_FPoint{p.x, p.y};
+}
+
+// Whole-pixel edges of one side from lo to hi: a side of the piece's own
+// size keeps it, placed at the nearest whole pixel; else both edges round.
+void wholeEdges(float lo, float hi, int own, int& at, int& size) {
+    at = static_cast<int>(std::lround(lo));
+    size = std::fabs(hi - lo - static_cast<float>(own)) < kSameSize ? own
+                                                                     : static_cast<int>(std::lround(hi)) - at;
+}
+
+uint32_t pixelAt(const SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+}
+
+uint32_t premultiply(uint32_t argb) {
+    uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (scale((argb >> 16) & 255) << 16) | (scale((argb >> 8) & 255) << 8) | scale(argb & 255);
+}
+
+// Premultiplies the pixels (x, y, w, h) of an ARGB8888 surface into `out`
+// (the surface's size, tightly packed), clipped to the surface.
+void premultiplyInto(const SDL_Surface* s, int x, int y, int w, int h, std::vector<uint32_t>& out) {
+    for (int py = std::max(0, y); py < std::min(s->h, y + h); ++py) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + py * s->pitch);
+        uint32_t* to = out.data() + static_cast<size_t>(py) * s->w;
+        for (int px = std::max(0, x); px < std::min(s->w, x + w); ++px) to[px] = premultiply(row[px]);
+    }
+}
+
+pixman_image_t* imageOver(std::vector<uint32_t>& pixels, int w, int h) {
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
+}
+
+}  // namespace
+
+// [SECTION] Pictures
+
+SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
+    auto it = pictures_.find(file);
+    if (it != pictures_.end()) return it->second;
+    Picture& p = pictures_[file];
+    std::string path = FileUtils::shared().find(file);
+    if (path.empty()) return p;  // a stand-in; the frame cache reported it if it had to
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (!decoded) {
+        logLine("render: cannot read picture %s (%s); drawing a stand-in", path.c_str(), IMG_GetError());
+        return p;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    SDL_Texture* texture = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+    if (!texture) {
+        logLine("render: cannot make a texture of %s (%s); drawing a stand-in", path.c_str(), SDL_GetError());
+        if (argb) SDL_FreeSurface(argb);
+        return p;
+    }
+    p.texture = texture;
+    p.pixels = argb;
+    p.width = argb->w;
+    p.height = argb->h;
+    return p;
+}
+
+// [SECTION] Pieces
+
+namespace {
+// What the pixels (x, y, w, h) of an ARGB8888 surface hold: whether every
+// one is opaque (pixels outside the surface are not), and the box of those
+// that are not fully clear, in surface pixels.
+template <class Piece>
+void findContent(const SDL_Surface* s, int x, int y, int w, int h, Piece& out) {
+    int x0 = std::max(0, x), y0 = std::max(0, y), x1 = std::min(s->w, x + w), y1 = std::min(s->h, y + h);
+    bool opaque = x0 == x && y0 == y && x1 == x + w && y1 == y + h;
+    int minX = x1, maxX = x0 - 1, minY = y1, maxY = y0 - 1;
+    for (int py = y0; py < y1; ++py) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + py * s->pitch);
+        for (int px = x0; px < x1; ++px) {
+            uint32_t alpha = row[px] >> 24;
+            if (alpha != 255) opaque = false;
+            if (alpha == 0) continue;
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+    }
+    out.opaque = opaque;
+    bool any = maxX >= minX;
+    out.cx = any ? minX : 0;
+    out.cy = any ? minY : 0;
+    out.cw = any ? maxX - minX + 1 : 0;
+    out.ch = any ? maxY - minY + 1 : 0;
+}
+}  // namespace
+
+SdlCanvas::Piece& SdlCanvas::piece(const std::string& file, const Picture& p, const Rect& source, bool rotated,
+                                   int orientation) {
+    int x = static_cast<int>(std::lround(source.origin.x)), y = static_cast<int>(std::lround(source.origin.y));
+    int w = static_cast<int>(std::lround(source.size.width)), h = static_cast<int>(std::lround(source.size.height));
+    if (w <= 0 || h <= 0) {
+        x = y = 0;
+        w = p.width;
+        h = p.height;
+        rotated = false;
+    }
+    PieceKey key{file, x, y, w, h, rotated, orientation};
+    auto it = pieces_.find(key);
+    if (it != pieces_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
+    Piece& pc = pieces_[key];
+    pc.lastUsed = frame_;
+    if (orientation == 0 && !rotated) {  // drawn straight from the picture
+        pc.texture = p.texture;
+        pc.x = x;
+        pc.y = y;
+        pc.w = w;
+        pc.h = h;
+        findContent(p.pixels, x, y, w, h, pc);
+        return pc;
+    }
+    bool quarter = orientation & kQuarter;
+    int copyW = quarter ? h : w, copyH = quarter ? w : h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, copyW, copyH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return pc;
+    for (int cy = 0; cy < copyH; ++cy) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + cy * out->pitch);
+        for (int cx = 0; cx < copyW; ++cx) {
+            // The upright piece's pixel (u, v) shown here...
+            int u = quarter ? cy : cx, v = quarter ? cx : cy;
+            if (orientation & kXReversed) u = w - 1 - u;
+            if (orientation & kYReversed) v = h - 1 - v;
+            // ...is stored there; one stored turned a quarter clockwise has
+            // its upright top left at its stored top right.
+            int sx = rotated ? x + h - 1 - v : x + u, sy = rotated ? y + u : y + v;
+            bool inside = sx >= 0 && sy >= 0 && sx < p.width && sy < p.height;
+            row[cx] = inside ? pixelAt(p.pixels, sx, sy) : 0;
+        }
+    }
+    pc.texture = SDL_CreateTextureFromSurface(renderer_, out);
+    pc.ownsTexture = pc.texture != nullptr;
+    pc.w = copyW;
+    pc.h = copyH;
+    findContent(out, 0, 0, copyW, copyH, pc);
+    if (targetImage_ && pc.ownsTexture) {
+        pc.premultiplied.assign(static_cast<size_t>(copyW) * copyH, 0);
+        premultiplyInto(out, 0, 0, copyW, copyH, pc.premultiplied);
+        pc.image = imageOver(pc.premultiplied, copyW, copyH);
+    }
+    SDL_FreeSurface(out);
+    if (pc.ownsTexture) ++pieceCopies_;
+    return pc;
+}
+
+void SdlCanvas::freePiece(Piece& pc) {
+    if (pc.ownsTexture) SDL_DestroyTexture(pc.texture);
+    if (pc.ownsTexture && pc.image) pixman_image_unref(pc.image);
+    pc = Piece();
+}
+
+void SdlCanvas::freePicture(Picture& p) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.pixels) SDL_FreeSurface(p.pixels);
+    if (p.image) pixman_image_unref(p.image);
+    p = Picture();
+}
+
+void SdlCanvas::trimPieces() {
+    if (pieceCopies_ <= kPieceCopiesSoftLimit) return;
+    for (auto it = pieces_.begin(); it != pieces_.end();) {
+        if (it->second.ownsTexture && it->second.lastUsed + 2 < frame_) {
+            freePiece(it->second);
+            --pieceCopies_;
+            it = pieces_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// [SECTION] Compositing through pixman
+
+SDL_Rect SdlCanvas::visibleRect() const {
+    if (clips_.empty()) return SDL_Rect{0, 0, outputW_, outputH_};
+    const PixelClip& c = clips_.back();
+    return SDL_Rect{c.x, c.y, c.w, c.h};
+}
+
+void SdlCanvas::attachTarget(SDL_Surface* target) {
+    if (targetImage_) pixman_image_unref(targetImage_);
+    targetImage_ = nullptr;
+    target_ = target && target->format->format == SDL_PIXELFORMAT_ARGB8888 ? target : nullptr;
+    if (!target_) return;
+    targetImage_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, target_->w, target_->h,
+                                            static_cast<uint32_t*>(target_->pixels), target_->pitch);
+    if (!targetImage_) {
+        logLine("render: pixman cannot take the %dx%d output; drawing through SDL alone", target_->w, target_->h);
+        target_ = nullptr;
+    }
+}
+
+bool SdlCanvas::composite(Picture& p, Piece& pc, const SDL_Rect& src, const SDL_Rect& dst, Color4 tint,
+                          bool plainCopy) {
+    // Premultiplied and straight pixels agree only over an opaque frame.
+    bool fullColour = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    // A fixed-point scale holds up to this shrink or stretch, with room to spare.
+    constexpr int kLargestScale = 1024;
+    bool scalable = src.w < dst.w * kLargestScale && dst.w < src.w * kLargestScale && src.h < dst.h * kLargestScale &&
+                    dst.h < src.h * kLargestScale;
+    if (!targetImage_ || !fullColour || clear_.a != 255 || !scalable) return false;
+    if (!pc.image) {
+        if (pc.ownsTexture) return false;  // a copy gets its image when it is made
+        if (!p.image) {
+            p.premultiplied.assign(static_cast<size_t>(p.width) * p.height, 0);
+            p.image = imageOver(p.premultiplied, p.width, p.height);
+            if (!p.image) return false;
+        }
+        premultiplyInto(p.pixels, pc.x, pc.y, pc.w, pc.h, p.premultiplied);
+        pc.image = p.image;
+    }
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies below
+    pixman_image_t* mask = nullptr;
+    if (tint.a != 255) {
+        pixman_color_t opacity{0, 0, 0, static_cast<uint16_t>(tint.a * 257)};
+        mask = pixman_image_create_solid_fill(&opacity);
+    }
+    bool scaled = src.w != dst.w || src.h != dst.h;
+    if (scaled) {
+        // Output pixel centres, counted from the piece's on-screen corner, map
+        // back into the piece; the nearest pixel is taken.
+        pixman_transform_t t;
+        pixman_transform_init_identity(&t);
+        t.matrix[0][0] = pixman_double_to_fixed(double(src.w) / dst.w);
+        t.matrix[1][1] = pixman_double_to_fixed(double(src.h) / dst.h);
+        t.matrix[0][2] = pixman_int_to_fixed(src.x);
+        t.matrix[1][2] = pixman_int_to_fixed(src.y);
+        pixman_image_set_transform(pc.image, &t);
+        pixman_image_set_filter(pc.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    SDL_Rect view = visibleRect();
+    SDL_Rect drawn;
+    if (SDL_IntersectRect(&dst, &view, &drawn)) {
+        int sx = (scaled ? 0 : src.x) + drawn.x - dst.x, sy = (scaled ? 0 : src.y) + drawn.y - dst.y;
+        pixman_image_composite32(plainCopy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, pc.image, mask, targetImage_, sx, sy, 0,
+                                 0, drawn.x, drawn.y, drawn.w, drawn.h);
+    }
+    if (scaled) pixman_image_set_transform(pc.image, nullptr);
+    if (mask) pixman_image_unref(mask);
+    return true;
+}
+
+bool SdlCanvas::compositeFill(const SDL_FRect& r, Color4 color) {
+    if (!targetImage_ || clear_.a != 255) return false;
+    // The pixels SDL's software fill would cover: it truncates the rectangle.
+    SDL_Rect whole{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)}, drawn;
+    SDL_Rect view = visibleRect();
+    if (!SDL_IntersectRect(&whole, &view, &drawn)) return true;
+    SDL_RenderFlush(renderer_);
+    auto premultiplied = [&color](uint8_t c) { return static_cast<uint16_t>((c * color.a + 127) / 255 * 257); };
+    pixman_color_t fill{premultiplied(color.r), premultiplied(color.g), premultiplied(color.b),
+                        static_cast<uint16_t>(color.a * 257)};
+    pixman_rectangle16_t box{static_cast<int16_t>(drawn.x), static_cast<int16_t>(drawn.y),
+                             static_cast<uint16_t>(drawn.w), static_cast<uint16_t>(drawn.h)};
+    pixman_image_fill_rectangles(color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, targetImage_, &fill, 1, &box);
+    return true;
+}
+
+// [SECTION] Drawing a piece as a copy
+
+bool SdlCanvas::copyPiece(const std::string& file, Picture& p, const Rect& source, bool rotated,
+                          const Rect& quad, const Affine& world, Color4 tint, bool flipX, bool flipY) {
+    // A turn of 90 degrees leaves a cosine of about 1e-8, not 0.
+    float size = std::fabs(world.a) + std::fabs(world.b) + std::fabs(world.c) + std::fabs(world.d);
+    auto none = [size](float v) { return std::fabs(v) <= kNoTurn * size; };
+    bool straight = none(world.b) && none(world.c), quarter = none(world.a) && none(world.d);
+    if (!straight && !quarter) return false;
+    // Where the upright piece's top left, top right and bottom left land.
+    float left = flipX ? quad.maxX() : quad.minX(), right = flipX ? quad.minX() : quad.maxX();
+    float top = flipY ? quad.minY() : quad.maxY(), bottom = flipY ? quad.maxY() : quad.minY();
+    SDL_FPoint o = outputPoint(world, left, top), ox = outputPoint(world, right, top),
+               oy = outputPoint(world, left, bottom);
+    int orientation = straight ? (ox.x < o.x ? kXReversed : 0) | (oy.y < o.y ? kYReversed : 0)
+                               : kQuarter | (ox.y < o.y ? kXReversed : 0) | (oy.x < o.x ? kYReversed : 0);
+    float farX = ox.x + oy.x - o.x, farY = ox.y + oy.y - o.y;
+    // Far off the output (or not a number) it is left to the geometry, which clips in floating point.
+    constexpr float kFar = 1 << 20;
+    for (float c : {o.x, o.y, farX, farY})
+        if (!(std::fabs(c) < kFar)) return false;
+    Piece& pc = piece(file, p, source, rotated, orientation);
+    if (!pc.texture) return true;
+    SDL_Rect dst;
+    wholeEdges(std::min(o.x, farX), std::max(o.x, farX), pc.w, dst.x, dst.w);
+    wholeEdges(std::min(o.y, farY), std::max(o.y, farY), pc.h, dst.y, dst.h);
+    if (dst.w <= 0 || dst.h <= 0 || pc.cw == 0) return true;
+    SDL_Rect src{pc.x, pc.y, pc.w, pc.h};
+    if (dst.w == pc.w && dst.h == pc.h) {
+        // At its own size: only where what it holds meets what is visible.
+        SDL_Rect view = visibleRect();
+        SDL_Rect content{dst.x + pc.cx - pc.x, dst.y + pc.cy - pc.y, pc.cw, pc.ch}, drawn;
+        if (!SDL_IntersectRect(&content, &view, &drawn)) return true;
+        src = SDL_Rect{pc.x + drawn.x - dst.x, pc.y + drawn.y - dst.y, drawn.w, drawn.h};
+        dst = drawn;
+    }
+    bool plainCopy = pc.opaque && tint.a == 255;
+    if (!plainCopy || !coversRows(dst.x, dst.x + dst.w, dst.y, dst.y + dst.h)) clearIfPending();
+    if (composite(p, pc, src, dst, tint, plainCopy)) return true;
+    SDL_SetTextureBlendMode(pc.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(pc.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(pc.texture, tint.a);
+    SDL_RenderCopy(renderer_, pc.texture, &src, &dst);
+    return true;
+}
+
+}  // namespace engine
