@@ -38,14 +38,19 @@ inline bool missing(benchmark::State& state) {
 
 inline int exitStatus() { return failed() ? 1 : 0; }
 
+// What BENCHMARK_MAIN does; false for arguments it does not know.
+inline bool runBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
+}
+
 }  // namespace benchassets
 
 // BENCHMARK_MAIN, exiting with status 1 when a bench failed.
-#define BOATRACE_BENCH_MAIN()                                                \
-    int main(int argc, char** argv) {                                        \
-        benchmark::Initialize(&argc, argv);                                  \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;    \
-        benchmark::RunSpecifiedBenchmarks();                                 \
-        benchmark::Shutdown();                                               \
-        return benchassets::exitStatus();                                    \
+#define BOATRACE_BENCH_MAIN()                                             \
+    int main(int argc, char** argv) {                                     \
+        return benchassets::runBenchmarks(argc, argv) ? benchassets::exitStatus() : 1; \
     }

@@ -135,10 +135,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!benchassets::runBenchmarks(argc, argv)) return 1;
     if (!launchSeconds[0].empty() && !launchSeconds[1].empty()) {
         const double menu = median(launchSeconds[0]), race = median(launchSeconds[1]);
         std::printf("launch medians: main menu %.1f ms, race %.1f ms; race over menu %.2f (goal <= 2)\n", menu * 1e3,

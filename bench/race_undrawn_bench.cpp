@@ -112,10 +112,7 @@ BENCHMARK(BM_RaceDrawAtFrame)->Arg(500)->Arg(20000)->Unit(benchmark::kMicrosecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!benchassets::runBenchmarks(argc, argv)) return 1;
     if (drawSeconds.count(500) && drawSeconds.count(20000))
         std::printf("draw at frame 20000 over frame 500: %.3f (goal <= 1.2)\n", drawSeconds[20000] / drawSeconds[500]);
     return benchassets::exitStatus();
