@@ -37,12 +37,20 @@
 // LOOK is KIND, then its text when the kind has one, then modifiers:
 //   KIND: see kLookKinds in StandIns.cpp; with a text: button, icon, label,
 //     panel (its text "Title|line|line@Y": body lines under the title, or
-//     on row Y), tag (a clear frame with a word on a banner, to tap),
+//     on row Y; "@Y:W" in a column W wide at its left edge; a number on a
+//     panel is a see-through margin that tall above it), tag (a clear frame
+//     with a word on a banner, to tap), chain (a clear frame crossed by a
+//     chain, its word on a plate at the right end), sign (a pictogram on a
+//     disc, its text "PICTOGRAM [CAPTION]": pack, dash, jump, flags, rock,
+//     star, smash, coin, clock, bullet; the caption only on large ones),
 //     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); without:
 //     outline, boat, deck, water, bank, tree, rock, house, flower, star,
 //     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
 //     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
-//     fire, shield, heart, bullet, dial
+//     fire, shield, heart, bullet, dial, slash (a thin off mark), sparkle
+//     (glints along the edges, their places by the variant), sweep (a faint
+//     gleam crossing, its place by the variant)
+//   A label's text may hold "|" between lines, stacked in its box.
 //   modifiers: a colour (red orange yellow gold green lime teal cyan blue
 //     navy purple pink brown wood sand grey white black stone grass), a
 //     state (pressed: darker; off: greyed), a side (player enemy), a

@@ -7,6 +7,7 @@
 //   [SECTION] Pickups and obstacles
 //   [SECTION] See-through: outline, dimmer, mask, ring, dial
 //   [SECTION] Effects
+//   [SECTION] Screen marks: chain, sign, slash, sparkle, sweep
 //   [SECTION] Dispatch
 #include "Looks.h"
 
@@ -132,12 +133,6 @@ void icon(Painter& p, const std::string& text, const Mods& m) {
     p.text(text, w / 2 - r * 0.72f, h / 2 - r * 0.6f, r * 1.44f, r * 1.2f, kWhite, kInk);
 }
 
-void label(Painter& p, const std::string& text, const Mods& m) {
-    p.text(text, 1, 1, W(p) - 2, H(p) - 2, m.colourOr(kPalette[2].colour), kInk);
-}
-
-// "Title|line|line@Y": lines after the title sit evenly below it, or with
-// "@Y" centred on the panel's row Y (pixels from its top), in its left part.
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -147,8 +142,22 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-void panelBody(Painter& p, const std::vector<std::string>& lines, float top, float b) {
-    float w = W(p), h = H(p), lineH = std::min(34.0f, h / 12);
+// "line|line": stacked, each in an equal share of the height, so a name
+// too long for a narrow box reads in two lines instead of shrinking.
+void label(Painter& p, const std::string& text, const Mods& m) {
+    const std::vector<std::string> lines = splitLines(text);
+    const float share = (H(p) - 2) / static_cast<float>(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        p.text(lines[i], 1, 1 + share * static_cast<float>(i), W(p) - 2, share, m.colourOr(kPalette[2].colour), kInk);
+}
+
+// "Title|line|line@Y": lines after the title sit evenly below it, or with
+// "@Y" centred on the panel's row Y (pixels from its top), in its left part;
+// "@Y:W" puts that line in a column W wide at the panel's left edge, beside
+// what the screen lays over the rest of the row (a bar).
+
+void panelBody(Painter& p, const std::vector<std::string>& lines, float y0, float top, float b) {
+    float w = W(p), h = H(p), lineH = std::min(34.0f, (h - y0) / 12);
     size_t plain = 0;
     for (size_t i = 1; i < lines.size(); ++i) plain += lines[i].find('@') == std::string::npos;
     size_t n = 0;
@@ -156,7 +165,13 @@ void panelBody(Painter& p, const std::vector<std::string>& lines, float top, flo
         const std::string& line = lines[i];
         size_t at = line.find('@');
         if (at != std::string::npos) {
-            float y = static_cast<float>(std::atof(line.c_str() + at + 1));
+            float y = y0 + static_cast<float>(std::atof(line.c_str() + at + 1));
+            size_t colon = line.find(':', at);
+            if (colon != std::string::npos) {
+                float column = static_cast<float>(std::atof(line.c_str() + colon + 1)), rowH = std::min(40.0f, (h - y0) / 6);
+                p.text(line.substr(0, at), b * 2, y - rowH / 2, column - b * 2, rowH, kWhite, kInk);
+                continue;
+            }
             p.text(line.substr(0, at), w * 0.06f, y - lineH / 2, w * 0.36f, lineH, kWhite, kInk);
             continue;
         }
@@ -167,32 +182,36 @@ void panelBody(Painter& p, const std::vector<std::string>& lines, float top, flo
 
 // A side modifier puts a short panel's word at that end, leaving room for
 // what the screen lays over the rest (a boss's bar, a counter): left or
-// right in a third of its width, up or down as a small caption.
+// right in a third of its width, up or down as a small caption. A number is
+// a see-through margin above the board: the picture's box reaches a button
+// the screen hangs below its middle while the board stays clear of what
+// lies above.
 void panel(Painter& p, const std::string& text, const Mods& m) {
-    float w = W(p), h = H(p), r = std::min(18.0f, std::min(w, h) * 0.2f);
+    const float y0 = std::clamp(static_cast<float>(m.number(0, 0)), 0.0f, H(p) / 2);
+    float w = W(p), h = H(p) - y0, r = std::min(18.0f, std::min(w, h) * 0.2f);
     Rgba c = m.colourOr(kPalette[9].colour);
     float b = std::max(2.0f, std::min(6.0f, std::min(w, h) * 0.05f));
-    p.roundRect(0, 0, w, h, r, lighter(c, 0.5f).withAlpha(0.95f));
-    p.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, c.withAlpha(0.9f));
+    p.roundRect(0, y0, w, h, r, lighter(c, 0.5f).withAlpha(0.95f));
+    p.roundRect(b, y0 + b, w - 2 * b, h - 2 * b, r - b, c.withAlpha(0.9f));
     const std::vector<std::string> lines = splitLines(text);
     const std::string& title = lines[0];
     if (h < 260 && lines.size() == 1) {
-        if (m.direction == "right") return void(p.text(title, w * 0.62f, b * 2, w * 0.36f - 2 * b, h - 4 * b, kWhite, kInk));
-        if (m.direction == "left") return void(p.text(title, b * 2, b * 2, w * 0.36f, h - 4 * b, kWhite, kInk));
+        if (m.direction == "right") return void(p.text(title, w * 0.62f, y0 + b * 2, w * 0.36f - 2 * b, h - 4 * b, kWhite, kInk));
+        if (m.direction == "left") return void(p.text(title, b * 2, y0 + b * 2, w * 0.36f, h - 4 * b, kWhite, kInk));
         // a caption along the top or bottom edge, over the counter laid on the rest
         float caption = std::min(20.0f, h * 0.4f);
-        if (m.direction == "up") return void(p.text(title, b * 2, b, w - 4 * b, caption, kPalette[2].colour, kInk));
+        if (m.direction == "up") return void(p.text(title, b * 2, y0 + b, w - 4 * b, caption, kPalette[2].colour, kInk));
         if (m.direction == "down")
-            return void(p.text(title, b * 2, h - b - caption, w - 4 * b, caption, kPalette[2].colour, kInk));
-        p.text(title, b * 2, b * 2, w - 4 * b, h - 4 * b, kWhite, kInk);
+            return void(p.text(title, b * 2, y0 + h - b - caption, w - 4 * b, caption, kPalette[2].colour, kInk));
+        p.text(title, b * 2, y0 + b * 2, w - 4 * b, h - 4 * b, kWhite, kInk);
         return;
     }
     float band = std::min(44.0f, h * 0.16f);
     if (!title.empty()) {
-        p.roundRect(b * 2, b * 2, w - 4 * b, band, r - b, darker(c, 0.7f));
-        p.text(title, b * 3, b * 2, w - 6 * b, band, kPalette[2].colour, kInk);
+        p.roundRect(b * 2, y0 + b * 2, w - 4 * b, band, r - b, darker(c, 0.7f));
+        p.text(title, b * 3, y0 + b * 2, w - 6 * b, band, kPalette[2].colour, kInk);
     }
-    panelBody(p, lines, b * 2 + band, b);
+    panelBody(p, lines, y0, y0 + b * 2 + band, b);
 }
 
 // A see-through frame with a word on a banner at its foot: something to tap.
@@ -275,7 +294,8 @@ void boatHull(Painter& p, const Mods& m, float scale) {
     p.rect(W(p) / 2 - w * 0.06f, y + h * 0.22f, w * 0.12f, h * 0.7f, (m.enemy ? kInk : kWhite).withAlpha(0.6f));
 }
 
-// The full boat picture: hull, cabin, windscreen and (for the player) its number.
+// The full boat picture: hull, cabin, windscreen. No number: the garage
+// turns its boats sideways, and the colours already tell them apart.
 void deck(Painter& p, const Mods& m) {
     // a jump's frames grow to the middle of the jump and back
     int step = m.number(1, 0);
@@ -286,10 +306,7 @@ void deck(Painter& p, const Mods& m) {
     p.roundRect(cx - w * 0.26f, top + h * 0.42f, w * 0.52f, h * 0.3f, w * 0.12f, lighter(c, 0.7f));
     p.roundRect(cx - w * 0.22f, top + h * 0.44f, w * 0.44f, h * 0.07f, w * 0.05f, Rgba{0.15f, 0.25f, 0.35f, 1});
     if (!m.enemy) {
-        float r = w * 0.2f;
-        p.ellipse(cx, top + h * 0.62f, r, r, kWhite);
-        p.text(std::to_string(m.number(0, 0) + 1), cx - r, top + h * 0.62f - r, 2 * r, 2 * r, darker(c, 0.6f),
-               Rgba{0, 0, 0, 0});
+        p.ellipse(cx, top + h * 0.62f, w * 0.12f, w * 0.12f, kWhite.withAlpha(0.85f));
     } else {
         p.line({cx - w * 0.16f, top + h * 0.55f}, {cx + w * 0.16f, top + h * 0.69f}, w * 0.06f, kInk);
         p.line({cx + w * 0.16f, top + h * 0.55f}, {cx - w * 0.16f, top + h * 0.69f}, w * 0.06f, kInk);
@@ -558,8 +575,10 @@ void mask(Painter& p, const Mods& m) {
            kPalette[17].colour.withAlpha(alpha));
 }
 
+// A number is the ring's thickness (a thin one frames a row and its words).
 void ring(Painter& p, const Mods& m) {
     float w = W(p), h = H(p), t = std::clamp(std::min(w, h) * 0.06f, 3.0f, 8.0f);
+    if (!m.numbers.empty()) t = static_cast<float>(std::max(1, m.numbers[0]));
     Rgba c = m.colourOr(kPalette[2].colour);
     p.roundFrame(0, 0, w, h, std::min(w, h) * 0.15f, t, c);
     p.roundFrame(t, t, w - 2 * t, h - 2 * t, std::min(w, h) * 0.12f, t, c.withAlpha(0.3f));
@@ -649,6 +668,135 @@ void arrow(Painter& p, const Mods& m) {
     p.polygon(shape, c);
 }
 
+// [SECTION] Screen marks: chain, sign, slash, sparkle, sweep
+
+// A chain across a locked thing: links left and right of a clear middle
+// (where its lock shows), the word of the tap on a plate at the right end.
+void chain(Painter& p, const std::string& text, const Mods& m) {
+    float w = W(p), h = H(p), cy = h / 2, link = std::min(h * 0.34f, 18.0f);
+    Rgba c = m.colourOr(kPalette[3].colour);
+    float plate = std::min(w * 0.34f, h * 1.6f);
+    for (float x = link * 0.6f; x + link * 0.6f < w - plate; x += link * 0.8f) {
+        if (std::fabs(x - w / 2) < h * 0.45f) continue;
+        bool upright = static_cast<int>(x / (link * 0.8f)) % 2;
+        float rx = upright ? link * 0.3f : link * 0.55f, ry = upright ? link * 0.55f : link * 0.3f;
+        p.fill(x - rx, cy - ry, x + rx, cy + ry,
+               [=](float px, float py) {
+                   float dx = (px - x) / rx, dy = (py - cy) / ry, d = dx * dx + dy * dy;
+                   return d <= 1 && d >= 0.35f;
+               },
+               darker(c, m.pressed ? 0.6f : 0.85f));
+    }
+    float px = w - plate, ph = std::min(h - 4, 34.0f);
+    p.roundRect(px, cy - ph / 2, plate - 1, ph, ph * 0.3f, darker(c, 0.45f));
+    p.roundRect(px + 2, cy - ph / 2 + 2, plate - 5, ph - 4, ph * 0.25f, m.pressed ? darker(c, 0.75f) : c);
+    p.text(text, px + 4, cy - ph / 2 + 3, plate - 9, ph - 6, kWhite, kInk);
+}
+
+// The white pictograms of `sign`, drawn in a box of side s centred on (cx, cy).
+void pictogram(Painter& p, const std::string& name, float cx, float cy, float s, Rgba ink) {
+    const Rgba shade = ink.scaled(0.25f).withAlpha(0.8f);
+    auto at = [&](float x, float y) { return Pt{cx + s * x, cy + s * y}; };
+    if (name == "pack") {  // a gift box
+        p.rect(cx - s * 0.36f, cy - s * 0.1f, s * 0.72f, s * 0.46f, ink);
+        p.rect(cx - s * 0.42f, cy - s * 0.26f, s * 0.84f, s * 0.18f, ink);
+        p.rect(cx - s * 0.07f, cy - s * 0.26f, s * 0.14f, s * 0.62f, shade);
+        p.ellipse(cx - s * 0.14f, cy - s * 0.34f, s * 0.12f, s * 0.08f, ink);
+        p.ellipse(cx + s * 0.14f, cy - s * 0.34f, s * 0.12f, s * 0.08f, ink);
+    } else if (name == "dash") {  // two chevrons pointing ahead (up)
+        for (float dy : {-0.22f, 0.12f})
+            p.polygon({at(-0.4f, dy + 0.2f), at(0, dy - 0.18f), at(0.4f, dy + 0.2f), at(0.4f, dy + 0.36f), at(0, dy - 0.02f),
+                       at(-0.4f, dy + 0.36f)},
+                      ink);
+    } else if (name == "jump") {  // an arrow rising off a wave
+        p.polygon({at(0, -0.44f), at(0.3f, -0.12f), at(0.1f, -0.12f), at(0.1f, 0.16f), at(-0.1f, 0.16f), at(-0.1f, -0.12f),
+                   at(-0.3f, -0.12f)},
+                  ink);
+        for (int i = 0; i < 4; ++i) {
+            float a = -0.42f + 0.21f * static_cast<float>(i);
+            p.line(at(a, 0.34f), at(a + 0.105f, 0.26f), s * 0.07f, ink);
+            p.line(at(a + 0.105f, 0.26f), at(a + 0.21f, 0.34f), s * 0.07f, ink);
+        }
+    } else if (name == "flags") {  // a gate of two flags
+        for (float x : {-0.28f, 0.18f}) {
+            p.rect(cx + s * x, cy - s * 0.4f, s * 0.07f, s * 0.8f, ink);
+            p.polygon({at(x + 0.07f, -0.4f), at(x + 0.32f, -0.3f), at(x + 0.07f, -0.18f)}, ink);
+        }
+    } else if (name == "rock" || name == "smash") {
+        std::vector<Pt> pts = {at(-0.4f, 0.26f), at(-0.3f, -0.12f), at(-0.06f, -0.34f), at(0.26f, -0.24f), at(0.42f, 0.12f),
+                               at(0.26f, 0.34f), at(-0.2f, 0.36f)};
+        p.polygon(pts, ink);
+        if (name == "smash") {  // split by a crack
+            const Pt crack[] = {at(0.02f, -0.42f), at(-0.08f, -0.12f), at(0.1f, 0.04f), at(-0.04f, 0.42f)};
+            for (int i = 0; i < 3; ++i) p.line(crack[i], crack[i + 1], s * 0.1f, shade);
+        } else {
+            p.ellipse(cx - s * 0.08f, cy - s * 0.08f, s * 0.1f, s * 0.06f, shade);
+        }
+    } else if (name == "star") {
+        p.star(cx, cy, s * 0.19f, s * 0.44f, 5, 0, ink);
+    } else if (name == "coin") {
+        p.ellipse(cx, cy, s * 0.4f, s * 0.4f, ink);
+        p.ellipse(cx, cy, s * 0.29f, s * 0.29f, shade);
+        p.text("$", cx - s * 0.25f, cy - s * 0.28f, s * 0.5f, s * 0.56f, ink, Rgba{0, 0, 0, 0});
+    } else if (name == "clock") {
+        p.ring(cx, cy, s * 0.38f, s * 0.09f, ink);
+        p.line(at(0, 0), at(0, -0.26f), s * 0.08f, ink);
+        p.line(at(0, 0), at(0.18f, 0.06f), s * 0.08f, ink);
+    } else if (name == "bullet") {
+        p.roundRect(cx - s * 0.15f, cy - s * 0.42f, s * 0.3f, s * 0.62f, s * 0.15f, ink);
+        p.rect(cx - s * 0.19f, cy + s * 0.18f, s * 0.38f, s * 0.22f, ink);
+    } else {
+        p.text(name, cx - s / 2, cy - s / 2, s, s, ink, Rgba{0, 0, 0, 0});
+    }
+}
+
+// text "PICTOGRAM [CAPTION]": an item's picture, the same at any size, so a
+// small tray icon matches the big one; the caption only where it reads.
+void sign(Painter& p, const std::string& text, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(w, h) / 2 - 1;
+    Rgba c = m.colourOr(kPalette[8].colour);
+    size_t space = text.find(' ');
+    const std::string picto = text.substr(0, space), caption = space == std::string::npos ? "" : text.substr(space + 1);
+    p.ellipse(w / 2, h / 2, r, r, darker(c, 0.45f));
+    p.ellipse(w / 2, h / 2, r * 0.88f, r * 0.88f, c);
+    Rgba ink = m.off ? Rgba{0.85f, 0.85f, 0.85f, 1} : kWhite;
+    const bool captioned = !caption.empty() && r >= 25;
+    pictogram(p, picto, w / 2, h / 2 - (captioned ? r * 0.2f : 0), r * (captioned ? 1.05f : 1.3f), ink);
+    if (captioned) p.text(caption, w / 2 - r * 0.7f, h / 2 + r * 0.3f, r * 1.4f, r * 0.45f, kWhite, kInk);
+}
+
+// An off mark: one thin slash, so the word of what it lies on still reads.
+void slash(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), t = std::max(2.0f, std::min(w, h) * 0.035f);
+    Pt a{w * 0.88f, h * 0.1f}, b{w * 0.12f, h * 0.9f};
+    p.line(a, b, t + 1.5f, kInk.withAlpha(0.6f));
+    p.line(a, b, t, m.colourOr(kPalette[0].colour));
+}
+
+// Small four-point glints along the edges (the middle stays clear for the
+// word the picture frames); the variant moves them from frame to frame.
+void sparkle(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), r = std::min(h * 0.16f, 12.0f);
+    const Pt places[] = {{0.06f, 0.22f}, {0.94f, 0.78f}, {0.5f, 0.08f}, {0.2f, 0.9f}, {0.8f, 0.12f}, {0.94f, 0.3f}};
+    int n = std::max(1, m.number(0, 1));
+    Rgba c = m.colourOr(kPalette[2].colour);
+    for (int i = 0; i < 2; ++i) {
+        const Pt& q = places[static_cast<size_t>(n * 2 + i) % 6];
+        float x = std::clamp(w * q.x, r, w - r), y = std::clamp(h * q.y, r, h - r);
+        p.star(x, y, r * 0.22f, r, 4, 0, c.withAlpha(0.9f));
+        p.ellipse(x, y, r * 0.25f, r * 0.25f, kWhite);
+    }
+}
+
+// A faint band of light crossing the picture; the variant is how far it has
+// gone (1 at the left edge).
+void sweep(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), band = w * 0.16f;
+    float centre = -band + (w + 2 * band) * static_cast<float>(std::max(1, m.number(0, 1)) - 1) / 5.0f;
+    p.fill(0, 0, w, h, [=](float x, float y) { return std::fabs(x - centre - (h / 2 - y) * 0.4f) < band / 2; },
+           kWhite.withAlpha(0.28f));
+}
+
 // [SECTION] Dispatch
 
 using Draw = void (*)(Painter&, const Mods&);
@@ -660,7 +808,8 @@ const std::map<std::string, Draw>& plainLooks() {
         {"burst", burst},     {"splash", splash}, {"hand", hand},   {"arrow", arrow},   {"lock", lock},
         {"gull", gull},       {"people", people}, {"ladder", ladder}, {"vine", vine},   {"bunting", bunting},
         {"light", light},     {"bottle", bottle}, {"fire", fire},   {"shield", shield}, {"heart", heart},
-        {"bullet", bullet},   {"deck", deck},     {"dial", dial},
+        {"bullet", bullet},   {"deck", deck},     {"dial", dial},   {"slash", slash}, {"sparkle", sparkle},
+        {"sweep", sweep},
         {"boat", [](Painter& p, const Mods& m) { boatHull(p, m, 1.0f); }},
     };
     return looks;
@@ -686,6 +835,8 @@ void drawLook(Painter& p, const engine::StandInLook& look, const std::string& na
     if (k == "label") return label(p, look.text, m);
     if (k == "panel") return panel(p, look.text, m);
     if (k == "tag") return tag(p, look.text, m);
+    if (k == "chain") return chain(p, look.text, m);
+    if (k == "sign") return sign(p, look.text, m);
     if (k == "backdrop") return backdrop(p, look.text, m);
     if (k == "charmap") return charmap(p, look.text, m);
     auto it = plainLooks().find(k);

@@ -4,7 +4,7 @@
 // For: the stand-in generator. Depends on: Painter, assets/StandIns.
 // Decisions:
 // - Colour families carry meaning: the player's boats are cool (blue to
-//   green) and numbered 1-6, enemies warm (red, orange) and unnumbered;
+//   green), enemies warm (red, orange) with a cross on the cabin;
 //   coins gold, diamonds green or purple; buttons green unless told.
 // - What stands for see-through art stays see-through: dimmers and masks
 //   are translucent black, rings and outlines leave their middle clear,

@@ -57,7 +57,7 @@ TEST_F(StandInsTest, LooksAreReadFromEveryKindOfLineAndFaultyOnesAreNamed) {
         "  frame play.png 200 80 button \"Play now\" green pressed\n"
         "  frames boat%d.png 0 2 80 130 boat player %d\n"
         "  frame plain.png 10 10\n"
-        "  frame x.png 10 10 sparkle\n"             // line 5: unknown kind
+        "  frame x.png 10 10 glitter\n"             // line 5: unknown kind
         "  frame y.png 10 10 button\n"              // line 6: a button needs its word
         "  frame z.png 10 10 coin shiny\n"          // line 7: unknown modifier
         "picture dim.png 540 960 dimmer 40\n"

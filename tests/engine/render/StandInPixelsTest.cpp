@@ -10,6 +10,8 @@
 
 #include "EngineFixture.h"
 #include "Screenshot.h"
+#include "action/Animate.h"
+#include "assets/AnimationSetLoader.h"
 #include "assets/SpriteFrame.h"
 #include "assets/StandIns.h"
 #include "core/FileUtils.h"
@@ -87,6 +89,41 @@ TEST_F(StandInPixels, ButtonShowsItsWord) {
     EXPECT_GT(light, 800);
     EXPECT_GT(dark, 800);
     EXPECT_TRUE(colorNear(p.atDesign(270, 600), Color4{0, 0, 0, 255})) << "drawn outside its box";
+}
+
+// Screens play these effects once on a sprite that then keeps showing the
+// last frame over what the player reads (the upgrade rows, an item's prize
+// and price): once run, the effect must leave all of that in sight.
+TEST_F(StandInPixels, EffectsPlayedOnceLeaveNothingBehind) {
+    struct Case {
+        const char* set;
+        const char* animation;
+    };
+    for (const Case& c : {Case{"bramvelzuzhuang0.xml", "huanzhuang"}, Case{"shangdian.xml", "shandianshan"},
+                          Case{"shangdian.xml", "suijidaoju"}}) {
+        SCOPED_TRACE(c.animation);
+        ASSERT_TRUE(AnimationSetLoader::shared().loadSet(c.set));
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4{200, 30, 30, 255}));
+        Sprite* carrier = Sprite::createWithSpriteFrameName("texiao (1).png");
+        ASSERT_NE(carrier, nullptr);
+        carrier->setPosition(270, 480);
+        scene->addChild(carrier);
+        Animate* effect = AnimationSetLoader::shared().animationNamed(c.animation);
+        ASSERT_NE(effect, nullptr);
+        carrier->runAction(effect);
+        auto changed = [](const Picture& p) {
+            int n = 0;
+            for (int y = 420; y <= 540; y += 3)
+                for (int x = 210; x <= 330; x += 3)
+                    n += !colorNear(p.atDesign(static_cast<float>(x), static_cast<float>(y)), Color4{200, 30, 30, 255}, 6);
+            return n;
+        };
+        tick(4);
+        EXPECT_GT(changed(captureScreen()), 10) << "never shown";
+        tick(120);
+        EXPECT_EQ(changed(captureScreen()), 0) << "left over";
+    }
 }
 
 TEST_F(StandInPixels, CountersDrawTheirDigits) {
