@@ -180,6 +180,7 @@ $2 == "regression" { next }
     } else {
         if (kv["runnerGuideStep"] == 4) guided++
         if (kv["stagesPlayed"] + 0 > 0) played++
+        ends += kv["stageEnds"]; wins += kv["stageWins"]
         split(kv["coins"], c, ">"); if (c[2] + 0 < c[1] + 0) spent++
         split(kv["openStages"], t, ">"); if (t[2] + 0 > t[1] + 0) opened++
     }
@@ -198,8 +199,8 @@ END {
     printf "soak: boat game screens reached (runs):%s\n", screens("boat")
     printf "soak: runner: %d runs (", gameRuns["runner"]; sep = ""
     for (k in scenes) { printf "%s%s %d", sep, k, scenes[k]; sep = ", " }
-    printf "), %d frames; through the guide %d, playing a stage %d, opening a stage %d, spending coins %d\n",
-           gameFrames["runner"], guided, played, opened, spent
+    printf "), %d frames; through the guide %d, playing a stage %d, opening a stage %d, spending coins %d; stages ended %d, passed %d\n",
+           gameFrames["runner"], guided, played, opened, spent, ends, wins
     printf "soak: runner screens reached (runs):%s\n", screens("runner")
 }' "$work/runs.txt"
 

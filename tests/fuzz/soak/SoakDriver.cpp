@@ -98,7 +98,8 @@ void writeStats(const Options& o, int status, const soak::InputMaker& input, con
           << " upgrades=" << change(soak::sumSlots(recordStart, 50, 79), soak::sumSlots(recordEnd, 50, 79))
           << " items=" << change(soak::sumSlots(recordStart, 80, 89), soak::sumSlots(recordEnd, 80, 89))
           << " runnerGuideStep=" << input.runnerGuideStep() << " guideOver=" << !store.endValue(kKeyIsGuide)
-          << " stagesPlayed=" << input.stagesPlayed().size() << " coins=" << key(kKeyMoneyCount)
+          << " stagesPlayed=" << input.stagesPlayed().size() << " stageEnds=" << input.stageEnds()
+          << " stageWins=" << input.stageWins() << " coins=" << key(kKeyMoneyCount)
           << " potions=" << key(kKeyBolus) << " shields=" << key(kKeyDefense) << " pet=" << key(kKeyIsPetHava)
           << " openStages=" << key(kKeyTaskIndex) << " screens=";
     bool first = true;

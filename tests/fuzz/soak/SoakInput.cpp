@@ -170,6 +170,11 @@ void InputMaker::frame(uint64_t n) {
     if (stage) {
         stages_.insert(stage->stageIndex);
         if (stage->isGuide) runnerGuideStep_ = std::max(runnerGuideStep_, stage->guideStep);
+        if (stage->isOver && stage != endedStage_) {
+            endedStage_ = stage;
+            ++stageEnds_;
+            stageWins_ += stage->isWon;
+        }
     }
     if (script_ && plan_.empty() && --idle_ <= 0 && scene && !director.isInTransition())
         planGesture(scene, race, stage);
@@ -202,6 +207,11 @@ void InputMaker::planGesture(engine::Scene* scene, GameScene* race, VaskPayer* s
 
 void InputMaker::playGesture(const std::vector<Target>& targets, bool race) {
     const double r = uniform(0, 1);
+    if (patient_ && !race) {
+        if (r < 0.85) tap(anywhere());
+        else swipe(anywhere());
+        return;
+    }
     const double tilts = race ? 0.22 : 0.04;  // the runner takes no tilt
     if (r < 0.30 && !targets.empty()) tap(jitter(targets[size_t(between(0, int(targets.size()) - 1))].at, 8));
     else if (r < 0.50) swipe(anywhere());

@@ -19,7 +19,9 @@
 // - In play (a race, a runner stage) taps anywhere are more frequent (the
 //   runner jumps on the right half and attacks on the left), and tilts in a
 //   race. The Back key is rare on the runner's home screens, where it
-//   leaves the app and ends the run.
+//   leaves the app and ends the run. Half the runs play the runner's stages
+//   patiently: only taps anywhere and swipes, no buttons (pause, shop) and
+//   no Back, so that stages run to their end and pay their rewards.
 // - Screens reached: the game's layers (classes outside the engine derived
 //   from Layer) among the running scene's children and grandchildren that
 //   are visible and at least partly on the screen (the runner's sign-in and
@@ -50,7 +52,7 @@ namespace soak {
 class InputMaker {
 public:
     // `script` null: observe only.
-    InputMaker(unsigned seed, std::ofstream* script) : rng_(seed), script_(script) {}
+    InputMaker(unsigned seed, std::ofstream* script) : rng_(seed), script_(script), patient_(chance(0.5)) {}
 
     // Before tick n (n counts the launcher's frames from 1).
     void frame(uint64_t n);
@@ -64,6 +66,9 @@ public:
     int runnerGuideStep() const { return runnerGuideStep_; }
     // The runner stages played (0-based).
     const std::set<int>& stagesPlayed() const { return stages_; }
+    // Runner stages seen to end (the result board), and of those passed.
+    int stageEnds() const { return stageEnds_; }
+    int stageWins() const { return stageWins_; }
     // Whether the runner's guided first run was on in the last frame.
     bool runnerGuideRuns() const { return runnerGuideRuns_; }
 
@@ -105,6 +110,7 @@ private:
 
     std::mt19937 rng_;
     std::ofstream* script_;
+    bool patient_;
     engine::Size size_{540, 960};
     std::deque<Planned> plan_;
     std::set<std::string> screens_;
@@ -116,6 +122,9 @@ private:
     int tutorialStep_ = 0;
     int runnerGuideStep_ = 0;
     bool runnerGuideRuns_ = false;
+    const VaskPayer* endedStage_ = nullptr;  // the last play layer seen ending
+    int stageEnds_ = 0;
+    int stageWins_ = 0;
 };
 
 }  // namespace soak
