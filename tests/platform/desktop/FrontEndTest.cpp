@@ -27,22 +27,34 @@ public:
 
 class FrontEndTest : public EngineFixture {
 protected:
-    std::vector<unsigned long long> drawsOfARun(bool noDraw, const std::filesystem::path& shot) {
-        engine::Scene* scene = runEmptyScene();
-        auto* counter = new DrawCounter();
-        counter->autorelease();
-        scene->addChild(counter);
-        desktop::LaunchOptions o;
+    // `node` (new, unowned) in a new running empty scene.
+    template <typename T>
+    T* inEmptyScene(T* node) {
+        node->autorelease();
+        runEmptyScene()->addChild(node);
+        return node;
+    }
+
+    // A headless run of `o` on a small canvas, without a script: its status.
+    int runFrames(desktop::LaunchOptions o, const desktop::FrameHook& hook = {}) {
         o.headless = true;
+        desktop::InputScript script;
+        std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(54, 96);
+        if (!renderer) {
+            ADD_FAILURE() << "no headless renderer";
+            return -1;
+        }
+        return desktop::runHeadless(o, script, *renderer, hook);
+    }
+
+    std::vector<unsigned long long> drawsOfARun(bool noDraw, const std::filesystem::path& shot) {
+        auto* counter = inEmptyScene(new DrawCounter());
+        desktop::LaunchOptions o;
         o.noDraw = noDraw;
         o.frames = 10;
         o.screenshot = shot.string();
         o.screenshotEvery = 4;
-        desktop::InputScript script;
-        std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(54, 96);
-        EXPECT_TRUE(renderer);
-        if (!renderer) return {};
-        EXPECT_EQ(desktop::runHeadless(o, script, *renderer), 0);
+        EXPECT_EQ(runFrames(o), 0);
         EXPECT_EQ(engine::Director::shared().getRenderer(), nullptr);
         return counter->drawnAt;
     }
@@ -77,18 +89,11 @@ private:
 
 TEST_F(FrontEndTest, TheAppsOwnEndStopsTheRunAfterThatFrameWithStatusZero) {
     const std::filesystem::path dir = useTempDataDir("app-end");
-    engine::Scene* scene = runEmptyScene();
-    auto* ender = new EndsOnFrame(7);
-    ender->autorelease();
-    scene->addChild(ender);
+    inEmptyScene(new EndsOnFrame(7));
     desktop::LaunchOptions o;
-    o.headless = true;
     o.frames = 100;
     o.screenshot = (dir / "last.png").string();
-    desktop::InputScript script;
-    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(54, 96);
-    ASSERT_TRUE(renderer);
-    EXPECT_EQ(desktop::runHeadless(o, script, *renderer), 0);
+    EXPECT_EQ(runFrames(o), 0);
     EXPECT_EQ(engine::Director::shared().getTotalFrames(), 7u);
     EXPECT_TRUE(std::filesystem::exists(dir / "last.png")) << "the last frame is still written";
 }
@@ -109,17 +114,10 @@ public:
 // tap), and what it posts before frame N must reach tick N, as a script's
 // events of frame N do.
 TEST_F(FrontEndTest, TheFrameHookSeesEveryFrameAndItsInputReachesThatFrame) {
-    engine::Scene* scene = runEmptyScene();
-    auto* recorder = new BackRecorder();
-    recorder->autorelease();
-    scene->addChild(recorder);
+    auto* recorder = inEmptyScene(new BackRecorder());
     desktop::LaunchOptions o;
-    o.headless = true;
     o.noDraw = true;
     o.frames = 6;
-    desktop::InputScript script;
-    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createHeadless(54, 96);
-    ASSERT_TRUE(renderer);
     std::vector<uint64_t> hooked;
     const desktop::FrameHook hook = [&hooked](uint64_t frame) {
         hooked.push_back(frame);
@@ -127,7 +125,7 @@ TEST_F(FrontEndTest, TheFrameHookSeesEveryFrameAndItsInputReachesThatFrame) {
         if (frame == 4) engine::Director::shared().resume();
         if (frame == 3 || frame == 5) engine::postBackKey();
     };
-    EXPECT_EQ(desktop::runHeadless(o, script, *renderer, hook), 0);
+    EXPECT_EQ(runFrames(o, hook), 0);
     EXPECT_EQ(hooked, (std::vector<uint64_t>{1, 2, 3, 4, 5, 6}));
     // Frames 2 and 3 are paused: the director has counted one frame at the
     // first key, two (frames 1 and 4) at the second.
