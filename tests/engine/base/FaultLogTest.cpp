@@ -75,7 +75,7 @@ TEST_F(FaultLogTest, ShowsTheFirstFaultsWithTheirLinesThenCountsTheRest) {
     EXPECT_TRUE(log_.empty());
 }
 
-// [SECTION] Every engine reader that logs per fault
+// Every engine reader that logs per fault.
 
 // A reader fed a file with good entries around `faults` faulty ones, each
 // quoting `token`; true when the good entries were all read.
