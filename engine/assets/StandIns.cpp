@@ -72,7 +72,7 @@ constexpr LookKind kLookKinds[] = {
     {"splash", false}, {"hand", false},   {"arrow", false}, {"lock", false},  {"gull", false},
     {"people", false}, {"ladder", false}, {"vine", false},  {"bunting", false}, {"light", false},
     {"bottle", false}, {"fire", false},   {"shield", false}, {"heart", false}, {"bullet", false},
-    {"dial", false},
+    {"dial", false},   {"gauge", true},
 };
 constexpr const char* kLookModifiers[] = {
     "red",  "orange", "yellow", "gold", "green", "lime",  "teal",   "cyan",  "blue",  "navy",

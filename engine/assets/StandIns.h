@@ -43,6 +43,7 @@
 //     chain, its word on a plate at the right end), sign (a pictogram on a
 //     disc, its text "PICTOGRAM [CAPTION]": pack, dash, jump, flags, rock,
 //     star, smash, coin, clock, bullet; the caption only on large ones),
+//     gauge (a bar naming what it measures at its left end),
 //     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); without:
 //     outline, boat, deck, water, bank, tree, rock, house, flower, star,
 //     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,

@@ -1,6 +1,6 @@
 // Index of sections:
 //   [SECTION] Palette and modifiers
-//   [SECTION] Controls: button, icon, label, panel, backdrop, bar, charmap
+//   [SECTION] Controls: button, icon, label, panel, backdrop, bar, gauge, charmap
 //   [SECTION] Boats
 //   [SECTION] Water and banks
 //   [SECTION] Scenery
@@ -110,7 +110,7 @@ Rgba nameColour(const std::string& name) {
 float W(const Painter& p) { return static_cast<float>(p.width()); }
 float H(const Painter& p) { return static_cast<float>(p.height()); }
 
-// [SECTION] Controls: button, icon, label, panel, backdrop, bar, charmap
+// [SECTION] Controls: button, icon, label, panel, backdrop, bar, gauge, charmap
 
 void button(Painter& p, const std::string& text, const Mods& m) {
     float w = W(p), h = H(p), r = std::min(w, h) * 0.3f;
@@ -243,6 +243,14 @@ void bar(Painter& p, const Mods& m) {
     float b = std::max(1.0f, h * 0.15f);
     p.roundRect(b, b, w - 2 * b, h - 2 * b, r - b, c);
     p.roundRect(b * 2, b * 1.5f, w - 4 * b, (h - 2 * b) * 0.35f, r - b, lighter(c, 0.5f).withAlpha(0.5f));
+}
+
+// A bar that names what it measures at its left end, which stays in sight
+// as the screen shortens the bar from the right.
+void gauge(Painter& p, const std::string& text, const Mods& m) {
+    bar(p, m);
+    float h = H(p);
+    p.text(text, h * 0.4f, 0, std::min(W(p) - h * 0.8f, h * 3), h, kWhite, kInk);
 }
 
 // text: "CELLW CELLH FIRSTCHAR"; the characters fill the picture's cells.
@@ -839,6 +847,7 @@ void drawLook(Painter& p, const engine::StandInLook& look, const std::string& na
     if (k == "sign") return sign(p, look.text, m);
     if (k == "backdrop") return backdrop(p, look.text, m);
     if (k == "charmap") return charmap(p, look.text, m);
+    if (k == "gauge") return gauge(p, look.text, m);
     auto it = plainLooks().find(k);
     if (it != plainLooks().end()) return it->second(p, m);
     outline(p, name);
