@@ -9,7 +9,7 @@
 // - Every tile is its own picture (a tileset of single pictures), so each
 //   stand-in tile can have a look of its own in the picture manifest.
 // - A fill cell takes the fill tile of its depth below the nearest ground top
-//   above it, so its "rootY" names the ground's surface.
+//   above it (the tileset gives fill no properties: a hole is deep).
 // - Enemy places are plain objects with the map file's own "x" and "y" (top
 //   left origin); the loader turns them to lower-left points.
 // - Any fault in the input is reported with its file and line and the

@@ -5,7 +5,9 @@
 # first-run guide, which keeps Back off). Then the window is resized and the
 # same clicks, now at the resized window's points, still land: help, back,
 # and the play button opens the boat selection. Each screen is told by the
-# window's own pixels, read back from the X server (xwd).
+# window's own pixels, read back from the X server (xwd). Last the runner
+# opens (--scene runner) in its 800 x 480 window on its cover, and a click
+# on Start brings in the stage choice.
 #
 # Usage: window_test.sh BOATRACE WORKDIR
 # Exit 0 passed, 1 failed, 77 skipped (Xvfb cannot start here; said why).
@@ -44,18 +46,22 @@ wid=$(timeout 20 xdotool search --sync --name '^boatrace$' | head -1)
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The design size of the game in the window (the runner's is 800 x 480).
+design_w=540; design_h=960
+
 # Prints "R G B" of the window pixel at the design point (x, y up) for the
 # window's current size.
 pixel() {
   xwd -silent -id "$wid" -out "$work/shot.xwd" || return 1
-  python3 - "$work/shot.xwd" "$1" "$2" <<'EOF'
+  python3 - "$work/shot.xwd" "$1" "$2" "$design_w" "$design_h" <<'EOF'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 h = struct.unpack('>25I', d[:100])
 size, w, hgt, bpp, bpl, ncolors = h[0], h[4], h[5], h[11], h[12], h[19]
 masks = h[14:17]
-x = int(float(sys.argv[2]) * w / 540)
-y = int((960 - float(sys.argv[3])) * hgt / 960)
+dw, dh = float(sys.argv[4]), float(sys.argv[5])
+x = int(float(sys.argv[2]) * w / dw)
+y = int((dh - float(sys.argv[3])) * hgt / dh)
 off = size + ncolors * 12 + y * bpl + x * (bpp // 8)
 v = int.from_bytes(d[off:off + bpp // 8], 'little' if h[7] == 0 else 'big')
 def channel(m):
@@ -76,7 +82,7 @@ wait_for() {  # wait_for CHECK WHAT
 }
 click() {  # click X Y in design points
   read -r _ _ _ w h <<<"$(pixel 0 0)"
-  xdotool mousemove --window "$wid" "$(($1 * w / 540))" "$(((960 - $2) * h / 960))" click 1
+  xdotool mousemove --window "$wid" "$(($1 * w / design_w))" "$(((design_h - $2) * h / design_h))" click 1
 }
 
 read -r _ _ _ w h <<<"$(pixel 0 0)"
@@ -105,4 +111,27 @@ help_and_back "resized to 405 x 720"
 sleep 1
 click 271 117
 wait_for is_garage "a click on the resized window's play button did not open the boat selection"
-echo "window test: main menu, help and Escape back, then resized: help, back, play to the boat selection"
+
+# The runner: its cover's Start button is green at its foot; where the
+# cover shows its blue backdrop, the stage choice shows its grass.
+kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null
+"$boatrace" --scene runner --frames 100000 --data-dir "$work/data" >"$work/runner.log" 2>&1 &
+game_pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^boatrace$' | head -1)
+[ -n "$wid" ] || { echo "FAIL: no runner window appeared"; cat "$work/runner.log"; exit 1; }
+design_w=800; design_h=480
+read -r _ _ _ w h <<<"$(pixel 0 0)"
+[ "$w" -eq 800 ] && [ "$h" -eq 480 ] || fail "the runner's window is $w x $h, not 800 x 480"
+is_cover() { read -r r g b _ _ <<<"$(pixel 60 193)"; [ "$g" -gt $((r + 40)) ] && [ "$g" -gt "$b" ] &&
+             read -r r g b _ _ <<<"$(pixel 760 240)" && [ "$b" -gt "$g" ]; }
+is_choice() { read -r r g b _ _ <<<"$(pixel 760 240)"; [ "$g" -gt "$b" ] && [ "$g" -gt "$r" ]; }
+wait_for_runner() {  # wait_for_runner CHECK WHAT
+  for _ in $(seq 40); do "$1" && return 0; sleep 0.25; done
+  fail "$2 (start button $(pixel 60 193), backdrop $(pixel 760 240))"
+}
+wait_for_runner is_cover "the runner's cover did not show"
+sleep 1
+click 120 230
+wait_for_runner is_choice "a click on the runner's Start did not bring in the stage choice"
+echo "window test: main menu, help and Escape back, then resized: help, back, play to the boat selection;" \
+  "the runner's cover and Start to the stage choice"

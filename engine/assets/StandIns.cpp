@@ -73,6 +73,9 @@ constexpr LookKind kLookKinds[] = {
     {"people", false}, {"ladder", false}, {"vine", false},  {"bunting", false}, {"light", false},
     {"bottle", false}, {"fire", false},   {"shield", false}, {"heart", false}, {"bullet", false},
     {"dial", false},   {"gauge", true},
+    // the runner's
+    {"pad", true},     {"foe", true},     {"digits", true}, {"stagemap", true}, {"signdays", true},
+    {"rays", false},   {"tick", false},
 };
 constexpr const char* kLookModifiers[] = {
     "red",  "orange", "yellow", "gold", "green", "lime",  "teal",   "cyan",  "blue",  "navy",

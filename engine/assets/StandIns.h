@@ -44,13 +44,16 @@
 //     disc, its text "PICTOGRAM [CAPTION]": pack, dash, jump, flags, rock,
 //     star, smash, coin, clock, bullet; the caption only on large ones),
 //     gauge (a bar naming what it measures at its left end),
-//     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); without:
+//     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); the runner's
+//     pad (a see-through touch pad with its word), foe (its letter), digits
+//     (as charmap, each glyph filling its cell), stagemap and signdays
+//     (their texts in tools/standins/Looks.cpp); without:
 //     outline, boat, deck, water, bank, tree, rock, house, flower, star,
 //     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
 //     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
 //     fire, shield, heart, bullet, dial, slash (a thin off mark), sparkle
 //     (glints along the edges, their places by the variant), sweep (a faint
-//     gleam crossing, its place by the variant)
+//     gleam crossing, its place by the variant), rays, tick
 //   A label's text may hold "|" between lines, stacked in its box.
 //   modifiers: a colour (red orange yellow gold green lime teal cyan blue
 //     navy purple pink brown wood sand grey white black stone grass), a

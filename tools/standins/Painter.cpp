@@ -188,6 +188,54 @@ void Painter::recordInk(SDL_Surface* s, int ox, int oy, const std::string& utf8)
     if (right > left && bottom > top) inkBoxes_.push_back(InkBox{left, top, right - left, bottom - top, utf8});
 }
 
+bool Painter::glyphs(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline) {
+    if (utf8.empty()) return true;
+    TTF_Font* f = font(true, 96);
+    if (!f) return false;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return false;
+    SDL_LockSurface(s);
+    auto alphaAt = [s](int col, int row) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch)[col],
+                    s->format, &r, &g, &b, &a);
+        return a;
+    };
+    int left = s->w, right = -1, top = s->h, bottom = -1;  // the ink's box
+    for (int row = 0; row < s->h; ++row)
+        for (int col = 0; col < s->w; ++col)
+            if (alphaAt(col, row) > 40) {
+                left = std::min(left, col), right = std::max(right, col);
+                top = std::min(top, row), bottom = std::max(bottom, row);
+            }
+    const float k = kSupersample;
+    const float t = outline.a > 0 ? std::max(1.0f, std::min(w, h) * 0.08f) * k : 0;
+    const float bx = x * k + t, by = y * k + t, bw = w * k - 2 * t, bh = h * k - 2 * t;
+    if (right >= left && bw > 0 && bh > 0) {
+        const float iw = static_cast<float>(right - left + 1), ih = static_cast<float>(bottom - top + 1);
+        auto draw = [&](float ox, float oy, Rgba colour) {
+            int y0 = std::max(0, static_cast<int>(by + oy)), y1 = std::min(sh_, static_cast<int>(by + oy + bh));
+            int x0 = std::max(0, static_cast<int>(bx + ox)), x1 = std::min(sw_, static_cast<int>(bx + ox + bw));
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    int col = left + static_cast<int>((static_cast<float>(sx) - bx - ox) / bw * iw);
+                    int row = top + static_cast<int>((static_cast<float>(sy) - by - oy) / bh * ih);
+                    Uint8 a = alphaAt(std::min(col, right), std::min(row, bottom));
+                    if (a) blend(sx, sy, colour.withAlpha(colour.a * static_cast<float>(a) / 255.0f));
+                }
+        };
+        const int steps = static_cast<int>(t);
+        for (int dy = -steps; dy <= steps; ++dy)
+            for (int dx = -steps; dx <= steps; ++dx)
+                if ((dx || dy) && std::abs(dx) + std::abs(dy) <= steps + 1)
+                    draw(static_cast<float>(dx), static_cast<float>(dy), outline);
+        draw(0, 0, c);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
 SDL_Surface* Painter::surface() const {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;

@@ -75,6 +75,10 @@ public:
     // of a picture that carries words.
     const std::vector<InkBox>& inkBoxes() const { return inkBoxes_; }
 
+    // Words stretched to fill the box with their ink (not their line
+    // height), for glyph sheets whose cells a label reads whole.
+    bool glyphs(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline);
+
     // The picture, averaged down (RGBA32); the caller frees it.
     SDL_Surface* surface() const;
 

@@ -4,6 +4,7 @@
 // a picture into the build tree (runner-road/), and nothing may be missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Harness.h"
@@ -127,6 +128,30 @@ TEST_F(RunnerPlayRoadTest, AGuidedRunALostStageAPassedOneAndTheShop) {
     EXPECT_EQ(engine::Director::shared().getRunningScene(), stage);
     tick(30);
     shot("12-back-in-stage");
+    expectNothingMissing();
+}
+
+// The stand-in hole chunk (stage 0's list, chunk 3): its fill must not hold
+// the player up, or holes never end a run.
+TEST_F(RunnerPlayRoadTest, AHeroWhoRunsIntoAHoleFallsThroughAndTheFallEndsTheRun) {
+    openStage(0);
+    ASSERT_EQ(player->petSprite, nullptr) << "no pet to rescue the player";
+    layer->createTMXTiledMap(3);
+    float lowest = player->getPositionY();
+    bool backUp = false;
+    for (int frame = 0; frame < 60 * 20 && !layer->isOver; ++frame) {
+        tick(1);
+        float y = player->getPositionY();
+        backUp = backUp || (lowest < 100 && y >= 128);
+        lowest = std::min(lowest, y);
+    }
+    EXPECT_LT(lowest, -500) << "the player fell through the hole";
+    EXPECT_FALSE(backUp) << "something under the ground brought the player back up";
+    ASSERT_TRUE(layer->isOver);
+    EXPECT_EQ(player->lifeCount, 0) << "a fall without a pet costs every life";
+    settleBoard();
+    EXPECT_FALSE(menu()->isWin);
+    EXPECT_TRUE(menu()->passBoard->isVisible());
     expectNothingMissing();
 }
 
