@@ -43,6 +43,12 @@ constexpr IntendedCover kIntendedCovers[] = {
     {"pause_board.png", "", "the pause board lies over the race's HUD while the race waits"},
     {"fuhuo_board.png", "", "the revive offer's board lies over the race's HUD"},
     {"score_board.png", "", "the game-over board slides in over the race and the revive offer it ends"},
+    {"choose.tmx tile 1", "", "the runner's stage choice comes in over the cover and switches its buttons off"},
+    {"signBackground1.png", "", "the runner's sign-in board comes in over the cover and switches its buttons off"},
+    {"pauseBoard.png", "", "the runner's pause board lies over the stage's pads while the stage waits"},
+    {"passBoard.png", "", "the runner's end board slides in over the stage's HUD, whose buttons no longer matter"},
+    {"box.png", "", "the runner's treasure box opens over the shop's rows, which take no presses meanwhile"},
+    {"boxBoard.png", "", "the runner's reward board lies over the shop's rows until it is confirmed"},
 };
 
 // Findings on screens still being mended, matched by moment and both nodes;

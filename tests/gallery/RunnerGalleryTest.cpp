@@ -5,15 +5,15 @@
 // box opening. Each is driven as a player gets there where the game leads
 // there (the sign-in and the exit toast, which nothing in the game opens,
 // are opened directly, as their tests do), drawn at the runner's 800 x 480,
-// and checked for missing assets like the boat game's moments.
+// held to the layout check and checked for missing assets like the boat
+// game's moments.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "GallerySupport.h"
 #include "Harness.h"
-#include "Screenshot.h"
 #include "assets/TiledMap.h"
 #include "core/Director.h"
 #include "runner/GameBigScene.h"
@@ -35,14 +35,6 @@ const engine::Vec2 kJumpTap(700, 240);
 const engine::Vec2 kAttackTap(100, 240);
 constexpr int kEnemyKinds[] = {50, 51, 52};
 
-// The gallery directory: the program's --out, as the boat game's moments take it.
-std::filesystem::path galleryDir() {
-    const std::vector<std::string>& args = ::testing::internal::GetArgvs();
-    for (size_t i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == "--out") return args[i + 1];
-    return "gallery";
-}
-
 class RunnerGallery : public RunnerPlayFixture {
 protected:
     void TearDown() override {
@@ -51,11 +43,7 @@ protected:
         RunnerPlayFixture::TearDown();
     }
 
-    void shoot(const std::string& name) {
-        std::filesystem::path dir = galleryDir();
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(saveScreenshot((dir / ("runner-" + name + ".png")).string())) << name;
-    }
+    void shoot(const std::string& name) { gallery::shoot("runner-" + name); }
     bool paused() { return engine::Director::shared().isPaused(); }
 
     GameBigScene* openHome() {

@@ -990,6 +990,25 @@ void signDays(Painter& p, const std::string& text, const Mods& m) {
     }
 }
 
+// A treasure chest; variant 1 has its lid lifted off a golden glow.
+void chest(Painter& p, const Mods& m) {
+    bool open = m.number(0, 0) == 1;
+    float w = W(p), h = H(p), lidH = h * 0.32f, top = open ? h * 0.42f : h * 0.3f;
+    Rgba c = m.colourOr(kPalette[13].colour), band = kPalette[3].colour;
+    p.roundRect(w * 0.06f, top, w * 0.88f, h * 0.94f - top, w * 0.04f, darker(c, 0.5f));
+    p.roundRect(w * 0.09f, top + 4, w * 0.82f, h * 0.94f - top - 8, w * 0.03f, c);
+    if (open) {
+        p.ellipse(w / 2, top + 6, w * 0.4f, h * 0.1f, band.withAlpha(0.95f));
+        p.star(w / 2, top - h * 0.02f, w * 0.06f, w * 0.18f, 8, 0, kPalette[2].colour.withAlpha(0.9f));
+        p.roundRect(w * 0.08f, top - lidH - h * 0.12f, w * 0.84f, lidH, w * 0.05f, darker(c, 0.8f));
+    } else {
+        p.roundRect(w * 0.04f, top - lidH + 6, w * 0.92f, lidH, w * 0.08f, darker(c, 0.5f));
+        p.roundRect(w * 0.07f, top - lidH + 9, w * 0.86f, lidH - 6, w * 0.07f, lighter(c, 0.15f));
+        p.roundRect(w * 0.44f, top - h * 0.06f, w * 0.12f, h * 0.16f, w * 0.02f, band);
+    }
+    for (float x : {0.18f, 0.78f}) p.rect(w * x, top, w * 0.05f, h * 0.94f - top, band.withAlpha(0.9f));
+}
+
 // A check mark: done.
 void tick(Painter& p, const Mods& m) {
     float w = W(p), h = H(p), t = std::min(w, h) * 0.16f;
@@ -1015,7 +1034,7 @@ const std::map<std::string, Draw>& plainLooks() {
         {"bullet", bullet},   {"deck", deck},     {"dial", dial},   {"slash", slash}, {"sparkle", sparkle},
         {"sweep", sweep},
         {"boat", [](Painter& p, const Mods& m) { boatHull(p, m, 1.0f); }},
-        {"rays", rays},       {"tick", tick},
+        {"rays", rays},       {"tick", tick},     {"chest", chest},
     };
     return looks;
 }
