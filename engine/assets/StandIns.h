@@ -46,8 +46,8 @@
 //     gauge (a bar naming what it measures at its left end),
 //     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); the runner's
 //     pad (a see-through touch pad with its word), foe (its letter), digits
-//     (as charmap, each glyph filling its cell), stagemap and signdays
-//     (their texts in tools/standins/Looks.cpp); without:
+//     (as charmap, each glyph filling its cell), stagemap, signdays and
+//     track (their texts in tools/standins/Looks.cpp); without:
 //     outline, boat, deck, water, bank, tree, rock, house, flower, star,
 //     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
 //     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,

@@ -1009,6 +1009,20 @@ void chest(Painter& p, const Mods& m) {
     for (float x : {0.18f, 0.78f}) p.rect(w * x, top, w * 0.05f, h * 0.94f - top, band.withAlpha(0.9f));
 }
 
+// A board with a progress track: its caption at the top left, a track
+// from X0 to X1 at height Y (picture pixels) ending in a goal flag. Text:
+// "Caption|X0 X1 Y".
+void track(Painter& p, const std::string& text, const Mods& m) {
+    bar(p, m);
+    const std::vector<std::string> lines = splitLines(text);
+    float h = H(p), x0 = 0, x1 = 0, y = 0;
+    p.text(lines[0], h * 0.12f, h * 0.1f, h * 0.95f, h * 0.36f, kWhite, kInk);
+    if (lines.size() < 2 || std::sscanf(lines[1].c_str(), "%f %f %f", &x0, &x1, &y) != 3) return;
+    p.roundRect(x0, y - 2, x1 - x0, 4, 2, kWhite.withAlpha(0.55f));
+    p.rect(x1 - 1, y - h * 0.3f, 2.5f, h * 0.3f, kWhite);
+    p.polygon({{x1 + 1.5f, y - h * 0.3f}, {x1 + h * 0.2f, y - h * 0.24f}, {x1 + 1.5f, y - h * 0.17f}}, kPalette[4].colour);
+}
+
 // A check mark: done.
 void tick(Painter& p, const Mods& m) {
     float w = W(p), h = H(p), t = std::min(w, h) * 0.16f;
@@ -1069,6 +1083,7 @@ void drawLook(Painter& p, const engine::StandInLook& look, const std::string& na
     if (k == "digits") return digits(p, look.text, m);
     if (k == "stagemap") return stageMap(p, look.text, m);
     if (k == "signdays") return signDays(p, look.text, m);
+    if (k == "track") return track(p, look.text, m);
     auto it = plainLooks().find(k);
     if (it != plainLooks().end()) return it->second(p, m);
     outline(p, name);
