@@ -12,6 +12,7 @@
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "scene/TextWrap.h"
 
 #ifndef BOATRACE_FONT_PATH
 #define BOATRACE_FONT_PATH ""
@@ -105,10 +106,48 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// Splits one line into runs of one font: the primary, and the fallback for
+// each character the primary lacks.
+struct FontRun {
+    TTF_Font* font;
+    std::string text;
+};
+std::vector<FontRun> fontRuns(const std::string& line, TTF_Font* primary, TTF_Font* fallback) {
+    std::vector<FontRun> runs;
+    for (size_t i = 0; i < line.size();) {
+        size_t start = i;
+        uint32_t cp = nextCodePoint(line, i);
+        // Keep to the current run's font while it has the character, so
+        // spaces and punctuation do not split a word's run.
+        TTF_Font* font = primary;
+        if (!runs.empty() && TTF_GlyphIsProvided32(runs.back().font, cp)) {
+            font = runs.back().font;
+        } else if (!TTF_GlyphIsProvided32(primary, cp) && fallback && TTF_GlyphIsProvided32(fallback, cp)) {
+            font = fallback;
+        }
+        if (runs.empty() || runs.back().font != font) runs.push_back(FontRun{font, {}});
+        runs.back().text.append(line, start, i - start);
+    }
+    return runs;
+}
+
+// Lines at '\n' and, with a wrap width in pixels, wherever scene/TextWrap breaks.
+std::vector<std::string> layOutLines(const std::string& utf8, TTF_Font* primary, TTF_Font* fallback, int wrapPixels) {
+    auto measure = [&](const std::string& line) {
+        int total = 0;
+        for (const FontRun& r : fontRuns(line, primary, fallback)) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) total += w;
+        }
+        return static_cast<float>(total);
+    };
+    return wrapLines(utf8, static_cast<float>(wrapPixels), measure);
+}
+
 // Renders text white with the primary font, taking each character the
-// primary lacks from the fallback; lines at '\n', aligned within the block.
+// primary lacks from the fallback; lines aligned within the block.
 SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fallback, HAlign align, SDL_Color color,
-                        const SDL_Color* background) {
+                        const SDL_Color* background, int wrapPixels) {
     struct Run {
         TTF_Font* font;
         std::string text;
@@ -118,25 +157,10 @@ SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fa
         std::vector<Run> runs;
         int width = 0, ascent = 0, height = 0;
     };
-    std::vector<Line> lines(1);
-    for (size_t i = 0; i < utf8.size();) {
-        size_t start = i;
-        uint32_t cp = nextCodePoint(utf8, i);
-        if (cp == '\n') {
-            lines.emplace_back();
-            continue;
-        }
-        std::vector<Run>& runs = lines.back().runs;
-        // Keep to the current run's font while it has the character, so
-        // spaces and punctuation do not split a word's run.
-        TTF_Font* font = primary;
-        if (!runs.empty() && TTF_GlyphIsProvided32(runs.back().font, cp)) {
-            font = runs.back().font;
-        } else if (!TTF_GlyphIsProvided32(primary, cp) && fallback && TTF_GlyphIsProvided32(fallback, cp)) {
-            font = fallback;
-        }
-        if (runs.empty() || runs.back().font != font) runs.push_back(Run{font, {}});
-        runs.back().text.append(utf8, start, i - start);
+    std::vector<Line> lines;
+    for (const std::string& text : layOutLines(utf8, primary, fallback, wrapPixels)) {
+        lines.emplace_back();
+        for (FontRun& r : fontRuns(text, primary, fallback)) lines.back().runs.push_back(Run{r.font, std::move(r.text)});
     }
     int width = 0, height = 0;
     bool ok = true;
@@ -326,14 +350,14 @@ Color4 SdlCanvas::standInColor(const std::string& name) {
 // [SECTION] Texts
 
 const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::string& font, int pixelSize,
-                                       HAlign align, Color4 rgb, Color4 background) {
+                                       HAlign align, Color4 rgb, Color4 background, int wrapPixels) {
     if (utf8.empty()) return nullptr;
     bool opaque = background.a == 255;
     uint64_t packed = (uint64_t(rgb.r) << 16) | (uint64_t(rgb.g) << 8) | rgb.b;
     if (opaque)
         packed |= (uint64_t(1) << 48) | (uint64_t(background.r) << 40) | (uint64_t(background.g) << 32) |
                   (uint64_t(background.b) << 24);
-    TextKey key{font, pixelSize, static_cast<int>(align), packed, utf8};
+    TextKey key{font, pixelSize, static_cast<int>(align), wrapPixels, packed, utf8};
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
@@ -348,7 +372,7 @@ const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::strin
     t.lastUsed = frame_;
     SDL_Color bg{background.r, background.g, background.b, 255};
     SDL_Surface* surface = renderText(utf8, primary, fallback == primary ? nullptr : fallback, align,
-                                      SDL_Color{rgb.r, rgb.g, rgb.b, 255}, opaque ? &bg : nullptr);
+                                      SDL_Color{rgb.r, rgb.g, rgb.b, 255}, opaque ? &bg : nullptr, wrapPixels);
     if (!surface) {
         // Text the fonts cannot lay out: nothing is drawn, logged once (it stays cached as empty).
         logLine("render: cannot render text \"%s\" (%s)", utf8.c_str(), TTF_GetError());
@@ -569,7 +593,8 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     if (utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
     clearIfPending();
     int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
-    const Text* t = text(utf8, style.font, pixelSize, style.hAlign, color);
+    int wrapPixels = style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(style.wrapWidth * textScale_))) : 0;
+    const Text* t = text(utf8, style.font, pixelSize, style.hAlign, color, Color4{0, 0, 0, 0}, wrapPixels);
     if (!t) {
         drawTextBoxes(utf8, style, box, world, color);
         return;
@@ -583,15 +608,20 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
 
 void SdlCanvas::drawTextBoxes(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
                               Color4 color) {
-    // One box per character: narrow for ASCII, square for the rest.
-    std::vector<std::vector<float>> lines(1);
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        unsigned char ch = static_cast<unsigned char>(utf8[i]);
-        if (ch == '\n') {
-            lines.emplace_back();
-        } else if ((ch & 0xC0) != 0x80) {
-            lines.back().push_back(ch < 0x80 ? style.size * 0.5f : style.size);
-        }
+    // One box per character: narrow for ASCII, square for the rest; lines
+    // wrap as drawn text does.
+    auto boxWidth = [&](unsigned char lead) { return lead < 0x80 ? style.size * 0.5f : style.size; };
+    auto measure = [&](const std::string& line) {
+        float w = 0;
+        for (unsigned char ch : line)
+            if ((ch & 0xC0) != 0x80) w += boxWidth(ch);
+        return w;
+    };
+    std::vector<std::vector<float>> lines;
+    for (const std::string& line : wrapLines(utf8, style.wrapWidth, measure)) {
+        lines.emplace_back();
+        for (unsigned char ch : line)
+            if ((ch & 0xC0) != 0x80) lines.back().push_back(boxWidth(ch));
     }
     float lineH = style.size * 1.2f, blockH = lineH * lines.size();
     float top = style.vAlign == VAlign::Top ? box.maxY() : style.vAlign == VAlign::Center ? box.midY() + blockH / 2 : box.minY() + blockH;

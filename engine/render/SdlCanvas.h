@@ -51,8 +51,10 @@
 //   (a colour-modulated copy is several times slower in software than a
 //   plain one); only the alpha is applied when drawing. Its size in design
 //   points is its pixel size over that scale, so a label looks the same in
-//   any window size. Lines
-//   split at '\n' and align within the block as the horizontal alignment says.
+//   any window size. Lines split at '\n' and, for a style with a wrap width
+//   (a label given a box), wherever scene/TextWrap breaks them at that width
+//   measured with the fonts; they align within the block as the horizontal
+//   alignment says.
 // - An empty style.font means the default font (BOATRACE_FONT_PATH, the CJK
 //   one). A named font is looked up as an asset; one that is not there falls
 //   back to the default (logged once). Characters the font lacks (the CJK
@@ -156,8 +158,8 @@ private:
         int width = 0, height = 0;  // pixels
         uint64_t lastUsed = 0;
     };
-    // font, size, align, colours (text rgb, and a background rgb when opaque), text
-    using TextKey = std::tuple<std::string, int, int, uint64_t, std::string>;
+    // font, size, align, wrap width, colours (text rgb, and a background rgb when opaque), text
+    using TextKey = std::tuple<std::string, int, int, int, uint64_t, std::string>;
 
     Picture& picture(const std::string& file);
     // The piece of a loaded picture (`source` whole pixels, inside it or
@@ -183,8 +185,9 @@ private:
     // nullptr when there is no font or nothing to show.
     // `background` with alpha 255 gives an opaque text on that colour (a
     // plain copy, no blending); otherwise the text is transparent around it.
+    // `wrapPixels` > 0 wraps the lines to that width (scene/TextWrap.h).
     const Text* text(const std::string& utf8, const std::string& font, int pixelSize, HAlign align, Color4 rgb,
-                     Color4 background = Color4{0, 0, 0, 0});
+                     Color4 background = Color4{0, 0, 0, 0}, int wrapPixels = 0);
     // Clears now if the frame's clear is still pending.
     void clearIfPending();
     void trimTexts();

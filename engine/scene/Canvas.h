@@ -26,6 +26,7 @@ struct TextStyle {
     float size = 20;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
+    float wrapWidth = 0;  // design points; > 0: lines wrap to it (scene/TextWrap.h)
 };
 
 // A textured vertex: position in node space, texture coordinate 0..1 across

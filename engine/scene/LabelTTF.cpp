@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "scene/TextWrap.h"
 #include "scene/Utf8.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     l->text_ = text;
     l->style_ = TextStyle{fontName, fontSize, hAlign, vAlign};
     l->dimensions_ = sanitized(dimensions);
+    l->style_.wrapWidth = l->dimensions_.width;
     l->updateSize();
     return l;
 }
@@ -46,27 +48,20 @@ void LabelTTF::setString(const std::string& text) {
 
 void LabelTTF::setDimensions(Size dimensions) {
     dimensions_ = sanitized(dimensions);
+    style_.wrapWidth = dimensions_.width;
     updateSize();
 }
 
 Size LabelTTF::estimateSize(const std::string& text, float fontSize, float wrapWidth) {
-    float widest = 0, line = 0;
-    int lines = 1;
-    auto endLine = [&] {
-        widest = std::max(widest, line);
-        if (wrapWidth > 0 && line > wrapWidth) lines += static_cast<int>(std::ceil(line / wrapWidth)) - 1;
-        line = 0;
+    auto measure = [fontSize](const std::string& line) {
+        float w = 0;
+        for (char32_t c : utf8::decode(line)) w += (utf8::isWide(c) ? kWideEm : kNarrowEm) * fontSize;
+        return w;
     };
-    for (char32_t c : utf8::decode(text)) {
-        if (c == '\n') {
-            endLine();
-            ++lines;
-        } else if (c != '\r') {
-            line += (utf8::isWide(c) ? kWideEm : kNarrowEm) * fontSize;
-        }
-    }
-    endLine();
-    return Size(widest, fontSize * kLineSpacing * static_cast<float>(lines));
+    std::vector<std::string> lines = wrapLines(text, wrapWidth, measure);
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, measure(line));
+    return Size(widest, fontSize * kLineSpacing * static_cast<float>(lines.size()));
 }
 
 void LabelTTF::updateSize() {

@@ -9,9 +9,9 @@
 //   1 em and every other code point 0.55 em; width = the widest line, height
 //   = fontSize x 1.2 x lines. A text always has one line.
 // - Given dimensions are the content size and the text's box. A dimension of
-//   0 takes the estimate on that axis; with a width, the height estimate
-//   counts the lines that width wraps to. Without dimensions the text is
-//   centred in its box.
+//   0 takes the estimate on that axis. A width wraps the text to it (at
+//   spaces and between CJK characters, scene/TextWrap.h), when drawn and in
+//   the height estimate. Without dimensions the text is centred in its box.
 // - Anchor (0.5, 0.5); the colour is the node's (setColor), the alpha its
 //   opacity. A font size that is not positive is logged and taken as 20.
 #pragma once

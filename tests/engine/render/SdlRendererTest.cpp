@@ -476,6 +476,39 @@ TEST_F(RenderTest, ChineseTextDrawsInsideItsBoxWithTheAlignment) {
     EXPECT_EQ(p.countDifferent(Rect(390, 0, 150, 395), kBlack), 0);
 }
 
+TEST_F(RenderTest, TextInABoxWrapsToItsWidthAndStaysInside) {
+    // The upgrade screen's description box: 185 x 130, left and top.
+    const Rect box(100, 500, 185, 130);
+    auto draw = [&](const std::string& text, float wrap) {
+        scene->removeAllChildren();
+        TextStyle style;
+        style.wrapWidth = wrap;
+        scene->addChild(DrawProbe::create([=](Canvas& c, const Affine& w) { c.drawText(text, style, box, w, kWhite); }));
+        return captureScreen();
+    };
+    auto linesOfInk = [&](const Picture& p) {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 630; y > 300; --y) {
+            bool lit = p.countDifferent(Rect(0, float(y), 540, 1), kBlack) > 0;
+            lines += lit && !inLine;
+            inLine = lit;
+        }
+        return lines;
+    };
+    for (const std::string& text : {std::string("升级武器，增加攻击力，击败更多敌人"),
+                                   std::string("Upgrade the gun to hit harder and beat more boats"),
+                                   std::string("Armourplatedhullthatneverbreaks")}) {
+        Picture unwrapped = draw(text, 0);
+        ASSERT_GT(unwrapped.countDifferent(Rect(box.maxX(), 300, 540 - box.maxX(), 330), kBlack), 0)
+            << text << ": the case must be wider than its box";
+        Picture wrapped = draw(text, box.size.width);
+        EXPECT_EQ(wrapped.countDifferent(Rect(box.maxX(), 0, 540 - box.maxX(), 960), kBlack), 0) << text << ": spills right";
+        EXPECT_EQ(wrapped.countDifferent(Rect(0, 0, box.minX(), 960), kBlack), 0) << text << ": spills left";
+        EXPECT_GE(linesOfInk(wrapped), 2) << text;
+    }
+}
+
 TEST_F(RenderTest, LatinLettersTheChineseFontLacksComeFromTheFallback) {
     // The Chinese font has no Latin letters: without the fallback "iiii" is
     // four wide empty boxes; with it, four narrow letters.

@@ -171,6 +171,17 @@ TEST_F(LabelTTFTest, DimensionsAreTheBoxAndTheTextIsDrawnInIt) {
     EXPECT_EQ(wrapped->getContentSize().width, 100);
     EXPECT_NEAR(wrapped->getContentSize().height, 3 * 24, 1e-3);  // 220 points over 100-point lines
 
+    // The box's width is the canvas's wrap width, and the estimate counts
+    // the lines that width breaks into at spaces: "Beat five" / "enemy boats".
+    LabelTTF* words = LabelTTF::create("Beat five enemy boats", "", 20, Size(130, 0), HAlign::Left);
+    EXPECT_NEAR(words->getContentSize().height, 2 * 24, 1e-3);
+    RecordingCanvas wrapCanvas;
+    words->draw(wrapCanvas, Affine());
+    ASSERT_EQ(wrapCanvas.calls.size(), 1u);
+    EXPECT_EQ(wrapCanvas.calls[0].style.wrapWidth, 130);
+    EXPECT_EQ(label->getStyle().wrapWidth, 500);
+    EXPECT_EQ(LabelTTF::create("free", "", 20)->getStyle().wrapWidth, 0) << "no box, no wrapping";
+
     LabelTTF* badSize = LabelTTF::create("x", "", -4);
     EXPECT_EQ(badSize->getFontSize(), 20);
     EXPECT_TRUE(logged("font size -4"));
