@@ -241,11 +241,10 @@ StoreWatch::StoreWatch(const std::string& dataDir) : path_(storePath(dataDir)) {
         floors_[key] = std::min(0, startValues_[key]);
 }
 
-StoreWatch::Values StoreWatch::read(const engine::KeyValueStore& store) const {
+StoreWatch::Values StoreWatch::read(engine::KeyValueStore& store) const {
     Values v;
-    auto& s = const_cast<engine::KeyValueStore&>(store);  // its getters are not const
     for (const RunnerKey& k : runnerKeys())
-        v[k.name] = k.isFlag ? int(s.getBool(k.name, k.absent != 0)) : s.getInt(k.name, k.absent);
+        v[k.name] = k.isFlag ? int(store.getBool(k.name, k.absent != 0)) : store.getInt(k.name, k.absent);
     return v;
 }
 
@@ -284,7 +283,7 @@ void StoreWatch::compare(const Values& before, const Values& after, bool guideRu
     }
 }
 
-void StoreWatch::frame(uint64_t n, const engine::KeyValueStore& store, bool guideRuns) {
+void StoreWatch::frame(uint64_t n, engine::KeyValueStore& store, bool guideRuns) {
     Values now = read(store);
     if (!haveLast_) {
         last_ = startValues_;  // the launch opened the file the run started from
@@ -294,16 +293,15 @@ void StoreWatch::frame(uint64_t n, const engine::KeyValueStore& store, bool guid
     last_ = std::move(now);
 }
 
-std::string StoreWatch::finish(const engine::KeyValueStore& store) {
+std::string StoreWatch::finish(engine::KeyValueStore& store) {
     std::error_code ec;
     if (std::filesystem::exists(path_, ec)) {
         const std::string text = readText(path_);
         const bool clean = engine::KeyValueStore::parse(text, path_ + " (end)", end_);
         if (!clean && text != startText_) fault("the file does not read back whole");
     }
-    auto& s = const_cast<engine::KeyValueStore&>(store);
     for (const auto& [key, e] : end_)
-        if (!s.contains(key) || s.getInt(key) != e.value) fault("the file's " + key + " is not the store's");
+        if (!store.contains(key) || store.getInt(key) != e.value) fault("the file's " + key + " is not the store's");
     if (end_.size() != store.size() && std::filesystem::exists(path_, ec))
         fault("the file holds " + std::to_string(end_.size()) + " keys, the store " + std::to_string(store.size()));
     for (const auto& [key, e] : start_)

@@ -65,17 +65,17 @@ public:
     explicit StoreWatch(const std::string& dataDir);
     // Checks the store in memory against the last frame's values; `guideRuns`
     // when the runner's guided first run was on in the frame that ended.
-    void frame(uint64_t n, const engine::KeyValueStore& store, bool guideRuns);
+    void frame(uint64_t n, engine::KeyValueStore& store, bool guideRuns);
     // Reads the file back against the store in memory and the start; "" when
     // sane, else the first faults found (the frame ones first).
-    std::string finish(const engine::KeyValueStore& store);
+    std::string finish(engine::KeyValueStore& store);
     // The value of a runner key as the start file and the end file read it.
     int startValue(const char* key) const;
     int endValue(const char* key) const;
 
 private:
     using Values = std::map<std::string, int>;
-    Values read(const engine::KeyValueStore& store) const;
+    Values read(engine::KeyValueStore& store) const;
     Values read(const engine::KeyValueStore::Entries& entries) const;
     void compare(const Values& before, const Values& after, bool guideRuns, bool stepwise, const std::string& when);
     void fault(const std::string& text);
