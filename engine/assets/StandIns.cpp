@@ -66,6 +66,7 @@ constexpr LookKind kLookKinds[] = {
     {"button", true},  {"icon", true},    {"label", true},  {"panel", true},  {"backdrop", true},
     {"charmap", true}, {"tag", true},     {"outline", false}, {"boat", false},  {"deck", false},  {"water", false},
     {"chain", true},   {"sign", true},    {"slash", false}, {"sparkle", false}, {"sweep", false},
+    {"spray", false},
     {"bank", false},   {"tree", false},   {"rock", false},  {"house", false}, {"flower", false},
     {"star", false},   {"mine", false},   {"flag", false},  {"coin", false},  {"diamond", false},
     {"dimmer", false}, {"mask", false},   {"ring", false},  {"bar", false},   {"burst", false},

@@ -53,7 +53,8 @@
 //     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
 //     fire, shield, heart, bullet, dial, slash (a thin off mark), sparkle
 //     (glints along the edges, their places by the variant), sweep (a faint
-//     gleam crossing, its place by the variant), rays, tick, chest
+//     gleam crossing, its place by the variant), spray (drops at both ends,
+//     its middle clear), rays, tick, chest
 //   A label's text may hold "|" between lines, stacked in its box.
 //   modifiers: a colour (red orange yellow gold green lime teal cyan blue
 //     navy purple pink brown wood sand grey white black stone grass), a

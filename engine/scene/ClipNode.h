@@ -21,6 +21,10 @@ public:
     const Rect& getClipRect() const { return clip_; }
 
     void visit(Canvas& canvas, const Affine& parentWorld) override;
+    bool drawClip(Rect& designRect) const override {
+        designRect = clip_;
+        return true;
+    }
 
 protected:
     ClipNode() = default;

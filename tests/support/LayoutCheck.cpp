@@ -16,7 +16,6 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
-#include "scene/ClipNode.h"
 #include "scene/LabelAtlas.h"
 #include "scene/LabelBMFont.h"
 #include "scene/LabelTTF.h"
@@ -139,8 +138,9 @@ struct Walk {
 
     void visit(engine::Node* node, const Affine& parentWorld) {
         if (!node->isVisible()) return;
-        auto* clipNode = dynamic_cast<engine::ClipNode*>(node);
-        if (clipNode) clips.push_back(intersection(clips.back(), clipNode->getClipRect()));
+        Rect clip;
+        const bool clipping = node->drawClip(clip);
+        if (clipping) clips.push_back(intersection(clips.back(), clip));
         Affine world = parentWorld * node->nodeToParentTransform();
         const auto& children = node->getChildren();
         size_t i = 0;
@@ -149,7 +149,7 @@ struct Walk {
         owners.resize(canvas.calls.size(), node);
         clipOf.resize(canvas.calls.size(), clips.back());
         for (; i < children.size(); ++i) visit(children[i], world);
-        if (clipNode) clips.pop_back();
+        if (clipping) clips.pop_back();
     }
 
     static Rect intersection(const Rect& a, const Rect& b) {
@@ -375,6 +375,7 @@ void overlapFindings(const std::vector<Word>& words, const std::vector<bool>& hi
         for (size_t b = a + 1; b < words.size(); ++b) {
             const Word &x = words[a], &y = words[b];
             if (x.call == y.call || hidden[a] || hidden[b]) continue;  // one picture's own lines; unseen words
+            if (x.name == y.name && x.box == y.box) continue;  // the same word drawn again on itself reads as one
             Rect both = Walk::intersection(x.box, y.box);
             const Word& small = area(x.box) <= area(y.box) ? x : y;
             float depth = kOverlapDepth * small.line();

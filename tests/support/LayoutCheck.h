@@ -24,6 +24,8 @@
 //   share that much, and at least 30% of a line height across and down (so
 //   lines that merely touch pass); outside means more than 2 points past an
 //   edge. Words fainter than a quarter opacity are not read and not checked.
+// - The same word drawn twice in the same box reads as one (counters
+//   stacked on one spot); it is no overlap.
 // - A word wholly off the screen is not seen (a board waiting to slide in)
 //   and not checked; a word 90% covered is reported as covered only, not
 //   as overlapping what lies over it.

@@ -7,7 +7,7 @@
 //   [SECTION] Pickups and obstacles
 //   [SECTION] See-through: outline, dimmer, mask, ring, dial
 //   [SECTION] Effects
-//   [SECTION] Screen marks: chain, sign, slash, sparkle, sweep
+//   [SECTION] Screen marks: chain, sign, slash, sparkle, sweep, spray
 //   [SECTION] Runner: pads, foes, rays, digits, stage map, sign-in days
 //   [SECTION] Dispatch
 #include "Looks.h"
@@ -148,8 +148,14 @@ std::vector<std::string> splitLines(const std::string& text) {
 void label(Painter& p, const std::string& text, const Mods& m) {
     const std::vector<std::string> lines = splitLines(text);
     const float share = (H(p) - 2) / static_cast<float>(lines.size());
+    int size = 0;
+    for (const std::string& line : lines) {
+        int fit = p.fittedSize(line, W(p) - 2, share);
+        size = size ? std::min(size, fit) : fit;
+    }
     for (size_t i = 0; i < lines.size(); ++i)
-        p.text(lines[i], 1, 1 + share * static_cast<float>(i), W(p) - 2, share, m.colourOr(kPalette[2].colour), kInk);
+        p.text(lines[i], 1, 1 + share * static_cast<float>(i), W(p) - 2, share, m.colourOr(kPalette[2].colour), kInk, true,
+               size);
 }
 
 // "Title|line|line@Y": lines after the title sit evenly below it, or with
@@ -677,7 +683,18 @@ void arrow(Painter& p, const Mods& m) {
     p.polygon(shape, c);
 }
 
-// [SECTION] Screen marks: chain, sign, slash, sparkle, sweep
+// [SECTION] Screen marks: chain, sign, slash, sparkle, sweep, spray
+
+// Water thrown out at both ends of something bobbing; its middle, where the
+// screen shows what floats, stays clear.
+void spray(Painter& p, const Mods& m) {
+    float w = W(p), h = H(p), size, alpha;
+    stepOf(m, size, alpha);
+    Rgba c = m.colourOr(Rgba{0.85f, 0.95f, 1, 1});
+    const Pt drops[] = {{0.06f, 0.4f}, {0.16f, 0.7f}, {0.22f, 0.3f}, {0.94f, 0.6f}, {0.84f, 0.3f}, {0.78f, 0.72f}};
+    float r = std::min(w * 0.05f, h * 0.14f) * (0.6f + size * 0.5f);
+    for (const Pt& d : drops) p.ellipse(w * d.x, h * d.y, r, r, c.withAlpha(0.55f * alpha));
+}
 
 // A chain across a locked thing: links left and right of a clear middle
 // (where its lock shows), the word of the tap on a plate at the right end.
@@ -1046,7 +1063,7 @@ const std::map<std::string, Draw>& plainLooks() {
         {"gull", gull},       {"people", people}, {"ladder", ladder}, {"vine", vine},   {"bunting", bunting},
         {"light", light},     {"bottle", bottle}, {"fire", fire},   {"shield", shield}, {"heart", heart},
         {"bullet", bullet},   {"deck", deck},     {"dial", dial},   {"slash", slash}, {"sparkle", sparkle},
-        {"sweep", sweep},
+        {"sweep", sweep},     {"spray", spray},
         {"boat", [](Painter& p, const Mods& m) { boatHull(p, m, 1.0f); }},
         {"rays", rays},       {"tick", tick},     {"chest", chest},
     };

@@ -136,18 +136,26 @@ void Painter::blitText(SDL_Surface* s, int x, int y, Rgba c) {
     SDL_UnlockSurface(s);
 }
 
-bool Painter::text(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline, bool bold) {
-    if (utf8.empty()) return true;
+int Painter::fittedSize(const std::string& utf8, float w, float h, bool bold) const {
     const int k = kSupersample;
     int size = std::max(4, static_cast<int>(h * static_cast<float>(k) * 0.8f));
-    int tw = 0, th = 0;
-    TTF_Font* f = nullptr;
     for (; size >= 4; size = size * 9 / 10) {
-        f = font(bold, size);
-        if (!f) return false;
+        TTF_Font* f = font(bold, size);
+        if (!f) return 0;
+        int tw = 0, th = 0;
         TTF_SizeUTF8(f, utf8.c_str(), &tw, &th);
         if (static_cast<float>(tw) <= w * static_cast<float>(k) && static_cast<float>(th) <= h * static_cast<float>(k) * 1.15f) break;
     }
+    return std::max(size, 1);
+}
+
+bool Painter::text(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline, bool bold,
+                   int maxSize) {
+    if (utf8.empty()) return true;
+    const int k = kSupersample;
+    int size = fittedSize(utf8, w, h, bold);
+    if (maxSize > 0) size = std::min(size, maxSize);
+    TTF_Font* f = size > 0 ? font(bold, size) : nullptr;
     if (!f) return false;
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return false;

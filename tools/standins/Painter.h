@@ -68,9 +68,13 @@ public:
     void line(Pt a, Pt b, float width, Rgba c);
     // A star of `points` tips between radii inner and outer.
     void star(float cx, float cy, float inner, float outer, int points, float turn, Rgba c);
-    // Words fitted into the box, centred; false when there is no font.
+    // Words fitted into the box, centred, no larger than `maxSize` (a
+    // fittedSize; 0: no cap); false when there is no font.
     bool text(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline,
-              bool bold = true);
+              bool bold = true, int maxSize = 0);
+    // The font size text() would use for these words in a box w x h; 0
+    // without a font. Lines drawn at their smallest share one size.
+    int fittedSize(const std::string& utf8, float w, float h, bool bold = true) const;
     // Every text drawn so far, in order: what a layout check needs to know
     // of a picture that carries words.
     const std::vector<InkBox>& inkBoxes() const { return inkBoxes_; }

@@ -16,6 +16,7 @@
 #include "EngineFixture.h"
 #include "LayoutCheck.h"
 #include "core/Director.h"
+#include "scene/Canvas.h"
 #include "scene/LabelTTF.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
@@ -106,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutCheckOverlap,
                                            TwoWords{"SideBySide", Vec2(360, 480), false}),
                          CaseName());
 
+// The item shop stacks four counters on one spot: one "0" to the eye.
+TEST_F(LayoutCheckTest, TheSameWordStackedOnItselfReadsAsOneButNotWhenShifted) {
+    for (int i = 0; i < 4; ++i) label("0", Vec2(270, 480));
+    EXPECT_TRUE(check().empty()) << kinds(check());
+    label("0", Vec2(276, 484));
+    EXPECT_FALSE(check().empty()) << "a copy a little off its place doubles the digit";
+}
+
 TEST_F(LayoutCheckTest, AWordPastTheScreensEdgeIsOutsideAndOneFarOffIsNotSeen) {
     label("Score", Vec2(10, 480));   // half of it left of x 0
     label("Waiting", Vec2(-400, 480));  // a board parked off the screen
@@ -149,6 +158,42 @@ TEST_F(LayoutCheckTest, AnOpaqueFillDrawnLaterCoversAndIsNamedByItsColour) {
     std::vector<LayoutFinding> findings = check();
     ASSERT_EQ(findings.size(), 1u) << kinds(findings);
     EXPECT_EQ(findings[0].other, "a fill rgba(0, 0, 0, 230)");
+}
+
+// A scrolling list clips its rows by its own visit, as the boat list does:
+// a row scrolled out of its window is not seen, so nothing covers it.
+class Window : public engine::Node {
+public:
+    static Window* create(engine::Rect r) {
+        auto* w = new Window();
+        w->autorelease();
+        w->rect_ = r;
+        return w;
+    }
+    void visit(engine::Canvas& canvas, const engine::Affine& parentWorld) override {
+        canvas.pushClip(rect_);
+        Node::visit(canvas, parentWorld);
+        canvas.popClip();
+    }
+    bool drawClip(engine::Rect& r) const override {
+        r = rect_;
+        return true;
+    }
+
+private:
+    engine::Rect rect_;
+};
+
+TEST_F(LayoutCheckTest, AWordClippedAwayByItsListIsNotSeen) {
+    Window* list = Window::create(engine::Rect(0, 300, 540, 400));
+    scene->addChild(list);
+    label("Scrolled", Vec2(245, 200), list);  // below the window
+    label("Shown", Vec2(245, 500), list);
+    halfOpaque(Vec2(270, 200), 1);            // the bottom bar's button over the scrolled row
+    halfOpaque(Vec2(270, 500), 1);
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].word, "\"Shown\"");
 }
 
 }  // namespace
