@@ -203,4 +203,42 @@ TEST_F(Gallery, ReviveAndGameOver) {
     shoot("21-game-over");
 }
 
+// The front end's and garage's other faces: the switches off, achievements
+// collected, the lower boats of the list, the shop after a pack and an item
+// were bought (their effects played out), the comic's page complete.
+TEST_F(Gallery, FrontEndAndGarageStates) {
+    iTools::isSound0 = 0;
+    iTools::isMusic2 = 0;
+    open(MainMenuScene::scene(), 120);
+    auto* menu = dynamic_cast<MainMenuScene*>(runningLayer());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(harness::pressMenuItem(dynamic_cast<engine::MenuItem*>(menu->buttons()->getChildren()[2])));
+    tick(40);
+    shoot("03b-settings-switches-off");
+    iTools::isSound0 = 1;
+
+    for (int i : {0, 1}) {
+        Chengjiu::isChengjiu[i] = 1;
+        GameScene::isxianshiChenjiu[i] = 0;
+    }
+    open(Chengjiu::scene(), 150);
+    shoot("08b-achievements-collected");
+
+    for (int boat = 0; boat <= 4; ++boat) GameScene::buyCar[boat] = 1;
+    HeroType::heroType = 4;  // the list opens on its last rows
+    open(HeroType::scene(), 150);
+    shoot("09b-boat-selection-last-boats");
+
+    open(BuyGood::scene(), 150);
+    auto* shop = dynamic_cast<BuyGood*>(runningLayer());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(harness::pressMenuItem(shop->boardBuyItems[0]));  // the random pack, revealed at once
+    ASSERT_TRUE(harness::pressMenuItem(shop->boardBuyItems[1]));  // dash: its board makes way for the next
+    tick(150);
+    shoot("11b-item-shop-after-buying");
+
+    open(donghuaScene::scene(), 430);
+    shoot("12b-comic-page");
+}
+
 }  // namespace
