@@ -23,6 +23,27 @@ TTF_Font* font(bool bold, int size) {
     return f;
 }
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+// The alpha of a pixel of a locked 32-bit surface.
+Uint8 alphaAt(const SDL_Surface* s, int col, int row) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch)[col], s->format,
+                &r, &g, &b, &a);
+    return a;
+}
+
+// The smallest box (first and last column and row) round a locked
+// surface's pixels of at least 64 alpha; false when there are none.
+bool inkBounds(const SDL_Surface* s, int& x0, int& y0, int& x1, int& y1) {
+    x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int row = 0; row < s->h; ++row)
+        for (int col = 0; col < s->w; ++col) {
+            if (alphaAt(s, col, row) < 64) continue;
+            x0 = std::min(x0, col), x1 = std::max(x1, col);
+            y0 = std::min(y0, row), y1 = std::max(y1, row);
+        }
+    return x1 >= x0;
+}
 }  // namespace
 
 void Painter::setFonts(const std::string& bold, const std::string& regular) {
@@ -174,20 +195,11 @@ bool Painter::text(const std::string& utf8, float x, float y, float w, float h, 
 }
 
 void Painter::recordInk(SDL_Surface* s, int ox, int oy, const std::string& utf8) {
-    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    int x0, y0, x1, y1;
     SDL_LockSurface(s);
-    for (int row = 0; row < s->h; ++row) {
-        const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch);
-        for (int col = 0; col < s->w; ++col) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(src[col], s->format, &r, &g, &b, &a);
-            if (a < 64) continue;
-            x0 = std::min(x0, col), x1 = std::max(x1, col);
-            y0 = std::min(y0, row), y1 = std::max(y1, row);
-        }
-    }
+    bool inked = inkBounds(s, x0, y0, x1, y1);
     SDL_UnlockSurface(s);
-    if (x1 < x0) return;
+    if (!inked) return;
     // Sub-pixels to picture pixels, kept inside the picture.
     const float k = kSupersample;
     float left = std::max(0.0f, static_cast<float>(ox + x0) / k), top = std::max(0.0f, static_cast<float>(oy + y0) / k);
@@ -203,23 +215,12 @@ bool Painter::glyphs(const std::string& utf8, float x, float y, float w, float h
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return false;
     SDL_LockSurface(s);
-    auto alphaAt = [s](int col, int row) {
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch)[col],
-                    s->format, &r, &g, &b, &a);
-        return a;
-    };
-    int left = s->w, right = -1, top = s->h, bottom = -1;  // the ink's box
-    for (int row = 0; row < s->h; ++row)
-        for (int col = 0; col < s->w; ++col)
-            if (alphaAt(col, row) > 40) {
-                left = std::min(left, col), right = std::max(right, col);
-                top = std::min(top, row), bottom = std::max(bottom, row);
-            }
+    int left, top, right, bottom;  // the ink's box
+    bool inked = inkBounds(s, left, top, right, bottom);
     const float k = kSupersample;
     const float t = outline.a > 0 ? std::max(1.0f, std::min(w, h) * 0.08f) * k : 0;
     const float bx = x * k + t, by = y * k + t, bw = w * k - 2 * t, bh = h * k - 2 * t;
-    if (right >= left && bw > 0 && bh > 0) {
+    if (inked && bw > 0 && bh > 0) {
         const float iw = static_cast<float>(right - left + 1), ih = static_cast<float>(bottom - top + 1);
         auto draw = [&](float ox, float oy, Rgba colour) {
             int y0 = std::max(0, static_cast<int>(by + oy)), y1 = std::min(sh_, static_cast<int>(by + oy + bh));
@@ -228,7 +229,7 @@ bool Painter::glyphs(const std::string& utf8, float x, float y, float w, float h
                 for (int sx = x0; sx < x1; ++sx) {
                     int col = left + static_cast<int>((static_cast<float>(sx) - bx - ox) / bw * iw);
                     int row = top + static_cast<int>((static_cast<float>(sy) - by - oy) / bh * ih);
-                    Uint8 a = alphaAt(std::min(col, right), std::min(row, bottom));
+                    Uint8 a = alphaAt(s, std::min(col, right), std::min(row, bottom));
                     if (a) blend(sx, sy, colour.withAlpha(colour.a * static_cast<float>(a) / 255.0f));
                 }
         };
