@@ -33,6 +33,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include "assets/StandIns.h"
 #include "standins/Looks.h"
@@ -246,10 +247,39 @@ bool consistent(StandInManifest& m) {
     return ok;
 }
 
+// RGBA rows with no PNG filter and light compression: a few times faster
+// to decode than the usual settings (the first race frame decodes several
+// million pixels), for files two to three times larger.
+constexpr int kPngCompressionLevel = 3;
+
+bool writeRgbaPng(SDL_Surface* rgba, const fs::path& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_compression_level(png, kPngCompressionLevel);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < rgba->h; ++y) png_write_row(png, static_cast<png_bytep>(rgba->pixels) + y * rgba->pitch);
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return std::fclose(file) == 0 && ok;
+}
+
 bool savePng(SDL_Surface* surface, const fs::path& path) {
     fs::create_directories(path.parent_path());
-    bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    bool ok = rgba && writeRgbaPng(rgba, path);
     if (!ok) std::fprintf(stderr, "make_standins: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(rgba);
     SDL_FreeSurface(surface);
     return ok;
 }

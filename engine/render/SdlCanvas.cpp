@@ -1,5 +1,5 @@
 // Index: fonts (shared) / set-up and frames / texts / quads / Canvas calls /
-// clipping. Pictures and their pieces: SdlCanvas_Pieces.cpp.
+// clipping / a recorded frame. Pictures and their pieces: SdlCanvas_Pieces.cpp.
 #include "render/SdlCanvas.h"
 
 #include <algorithm>
@@ -303,6 +303,7 @@ bool SdlCanvas::coversRows(int x0, int x1, int y0, int y1) {
 }
 
 void SdlCanvas::endFrame() {
+    if (recording_) replayCalls();
     clearIfPending();
     if (!clips_.empty()) {
         logLine("render: %zu clip(s) left pushed at the end of a frame", clips_.size());
@@ -479,6 +480,7 @@ void SdlCanvas::outline(const Rect& quad, const Affine& world, Color4 color) {
 // [SECTION] Canvas calls
 
 void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
+    if (recording_) return record(Call(Call::Fill, {}, quad, world, color));
     if (color.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
     if (axisAligned(world)) {
         SDL_FPoint p0 = toPixel(world, quad.minX(), quad.maxY());
@@ -509,9 +511,10 @@ void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
 
 void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint, bool flipX,
                           bool flipY) {
+    if (recording_) return record(Call(Call::Image, image, quad, world, tint, flipX, flipY));
     if (tint.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
     Picture& p = picture(image.file);
-    if (!p.texture) {
+    if (!p.pixels) {
         clearIfPending();
         drawStandIn(image, quad, world, tint);
         return;
@@ -520,10 +523,11 @@ void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affin
     clearIfPending();
     // Geometry samples the piece upright (a piece stored turned is cut out once).
     const Piece& up = piece(image.file, p, image.source, image.rotated, 0);
-    if (!up.texture || up.cw == 0) return;
-    SDL_SetTextureBlendMode(up.texture, up.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Texture* texture = textureFor(p, up);
+    if (!texture || up.cw == 0) return;
+    SDL_SetTextureBlendMode(texture, up.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int texW = up.ownsTexture ? up.w : p.width, texH = up.ownsTexture ? up.h : p.height;
-    texturedQuad(up.texture, texW, texH, Rect(up.x, up.y, up.w, up.h), false, quad, world, tint, flipX, flipY);
+    texturedQuad(texture, texW, texH, Rect(up.x, up.y, up.w, up.h), false, quad, world, tint, flipX, flipY);
 }
 
 void SdlCanvas::drawStandIn(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint) {
@@ -561,13 +565,14 @@ void SdlCanvas::drawStandIn(const ImagePiece& image, const Rect& quad, const Aff
 
 void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<TexVertex>& triangles,
                                    const Affine& world, Color4 tint) {
+    if (recording_) return record(Call(Call::Triangles, image, Rect(), world, tint, false, false, triangles));
     if (tint.a == 0 || clippedOut() || triangles.size() < 3) return;
     clearIfPending();
     size_t count = triangles.size() - triangles.size() % 3;
-    const Picture& p = picture(image.file);
+    Picture& p = picture(image.file);
     // Sampled upright: a piece stored turned is cut out once.
-    const Piece* up = p.texture ? &piece(image.file, p, image.source, image.rotated, 0) : nullptr;
-    SDL_Texture* texture = up ? up->texture : nullptr;
+    const Piece* up = p.pixels ? &piece(image.file, p, image.source, image.rotated, 0) : nullptr;
+    SDL_Texture* texture = up && up->drawable ? textureFor(p, *up) : nullptr;
     int texW = up && up->ownsTexture ? up->w : p.width, texH = up && up->ownsTexture ? up->h : p.height;
     std::vector<SDL_Vertex> v(count);
     SDL_Color c = sdlColor(texture ? tint : modulate(standInColor(image.name.empty() ? image.file : image.name), tint));
@@ -590,6 +595,7 @@ void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<Te
 
 void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
                          Color4 color) {
+    if (recording_) return record(Call(Call::Text, {}, box, world, color, false, false, {}, utf8, style));
     if (utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
     clearIfPending();
     int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
@@ -640,6 +646,7 @@ void SdlCanvas::drawTextBoxes(const std::string& utf8, const TextStyle& style, c
 // [SECTION] Clipping
 
 void SdlCanvas::pushClip(const Rect& designRect) {
+    if (recording_) return record(Call(Call::PushClip, {}, designRect));
     Rect px = transformRect(designRect, designToScreen_);
     PixelClip c;
     int x0 = static_cast<int>(std::lround(px.minX())), x1 = static_cast<int>(std::lround(px.maxX()));
@@ -661,12 +668,35 @@ void SdlCanvas::pushClip(const Rect& designRect) {
 }
 
 void SdlCanvas::popClip() {
+    if (recording_) return record(Call(Call::PopClip));
     if (clips_.empty()) {
         logLine("render: popClip without a pushClip; ignored");
         return;
     }
     clips_.pop_back();
     applyClip();
+}
+
+// [SECTION] A recorded frame
+
+void SdlCanvas::replayCalls() {
+    recording_ = false;
+    std::vector<std::string> files;
+    for (const Call& c : calls_)
+        if ((c.kind == Call::Image || c.kind == Call::Triangles) && c.color.a > 0) files.push_back(c.image.file);
+    preload(files);
+    std::vector<Call> calls;
+    calls.swap(calls_);
+    for (const Call& c : calls) {
+        switch (c.kind) {
+            case Call::Image: drawImage(c.image, c.rect, c.world, c.color, c.flipX, c.flipY); break;
+            case Call::Triangles: drawImageTriangles(c.image, c.triangles, c.world, c.color); break;
+            case Call::Fill: fillRect(c.rect, c.world, c.color); break;
+            case Call::Text: drawText(c.text, c.style, c.rect, c.world, c.color); break;
+            case Call::PushClip: pushClip(c.rect); break;
+            case Call::PopClip: popClip(); break;
+        }
+    }
 }
 
 void SdlCanvas::applyClip() {

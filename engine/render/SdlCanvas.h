@@ -4,8 +4,8 @@
 // Owns: the pictures it loaded (textures, by file name), the texts it
 // rendered (textures, by font, size, alignment and text), its clip stack.
 // Fonts are shared by all canvases (TTF fonts do not depend on a renderer).
-// Depends on: SDL2, SDL2_image, SDL2_ttf, pixman, core/FileUtils (picture paths),
-// base/Log, scene/Canvas (the interface).
+// Depends on: SDL2, SDL2_image, SDL2_ttf, pixman, render/PngReader,
+// core/FileUtils (picture paths), base/Log, scene/Canvas (the interface).
 // Decisions:
 // - The world transform it is handed already ends in design-to-pixels (the
 //   renderer passes that as the root's parent transform), so a node-space
@@ -16,18 +16,21 @@
 //   opacity as vertex colours). An axis-aligned, unflipped quad takes
 //   SDL_RenderCopyF / SDL_RenderFillRectF instead: same pixels, much faster
 //   on the software renderer. Opaque fills are drawn without blending.
-// - Pictures are converted at load to the output's pixel format (ARGB8888),
-//   so the software blender takes its fast path, and their pixels are kept
-//   (what a piece holds is read from them once).
+// - Pictures are decoded into the output's pixel format (ARGB8888; PNGs
+//   straight through libpng, see PngReader), so the software blender takes
+//   its fast path, and their pixels are kept (what a piece holds is read
+//   from them once). The SDL texture of a picture is made when SDL first
+//   draws from it; headless most pictures never need one. preload decodes
+//   a scene's first pictures on a few threads at once.
 // - A piece whose on-screen quad stays axis-aligned (mirrors and quarter
 //   turns included, the atlas's own turn too) is a copy into whole pixels:
 //   a piece drawn at its own size keeps its size at the nearest whole
 //   pixel, a scaled one has its edges rounded, so neighbours meet without a
 //   gap or an overlap. A piece shown mirrored or turned is drawn from a copy
 //   made once in the orientation it is shown in (the software renderer
-//   would otherwise make a turned surface every frame); those copies are
-//   bounded (the least recently drawn go first) and go with the canvas's
-//   pictures. Any other transform is textured geometry.
+//   would otherwise make a turned surface every frame); once there are many
+//   such copies, those not drawn in the last frames are freed, and all go
+//   with the canvas's pictures. Any other transform is textured geometry.
 // - What each piece holds is found once: every pixel opaque (then it is
 //   copied at full opacity without blending), or the box of its pixels that
 //   are not fully clear: a piece drawn at its own size is drawn only where
@@ -71,6 +74,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -83,6 +87,10 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 union pixman_image;
+
+namespace engine {
+struct PngPixels;
+}
 
 namespace engine {
 
@@ -111,6 +119,14 @@ public:
     void pushClip(const Rect& designRect) override;
     void popClip() override;
 
+    // Decodes those of these picture files that are not loaded yet, several
+    // at once; the others load as drawn.
+    void preload(const std::vector<std::string>& files);
+    // Called after beginFrame: this frame's calls are kept until endFrame,
+    // the pictures they draw are preloaded, then they are drawn in order
+    // (a scene's first frame, whose pictures are all new).
+    void preloadThisFrame() { recording_ = true; }
+
     // Forgets loaded pictures and rendered texts (e.g. after the search path
     // changed).
     void clearCaches();
@@ -132,24 +148,29 @@ public:
 
 private:
     struct Picture {
-        SDL_Texture* texture = nullptr;  // nullptr: not there or broken
-        SDL_Surface* pixels = nullptr;   // the decoded picture, ARGB8888
+        SDL_Surface* pixels = nullptr;   // the decoded picture, ARGB8888; nullptr: not there or broken
+        std::string path;
+        // Made when SDL first draws it: headless, most pictures never need one.
+        SDL_Texture* texture = nullptr;
+        bool textureFailed = false;
+        std::unique_ptr<uint32_t[]> store;  // the pixels `pixels` views, when decoded here
         int width = 0, height = 0;
-        // Premultiplied, for compositing: filled piece by piece as drawn.
-        std::vector<uint32_t> premultiplied;
+        // Premultiplied, for compositing: filled piece by piece as drawn
+        // (pixman's own zeroed memory, so untouched pages cost nothing).
         pixman_image* image = nullptr;
+        bool imageIsPixels = false;  // opaque: the image is `pixels` themselves
     };
     // One piece as drawn: a rectangle of a texture (the picture's own, or
     // a copy in the orientation it is shown in) and what it holds.
     struct Piece {
-        SDL_Texture* texture = nullptr;  // nullptr: cannot be drawn
+        bool drawable = false;           // false: its copy could not be made
+        SDL_Texture* texture = nullptr;  // an oriented copy's own
         bool ownsTexture = false;        // an oriented copy
         int x = 0, y = 0, w = 0, h = 0;  // in the texture
         int cx = 0, cy = 0, cw = 0, ch = 0;  // its pixels that are not fully clear (cw 0: none)
         bool opaque = false;                 // every pixel at full alpha
         uint64_t lastUsed = 0;
         pixman_image* image = nullptr;       // premultiplied (the picture's, or its own for a copy)
-        std::vector<uint32_t> premultiplied;  // a copy's own
     };
     // file, piece rectangle (x, y, w, h), stored turned, orientation (see Orientation)
     using PieceKey = std::tuple<std::string, int, int, int, int, bool, int>;
@@ -162,6 +183,11 @@ private:
     using TextKey = std::tuple<std::string, int, int, int, uint64_t, std::string>;
 
     Picture& picture(const std::string& file);
+    // Makes `p` of decoded PNG pixels; false (nothing changed) when they are empty.
+    bool adoptPng(Picture& p, const std::string& path, PngPixels& png);
+    SDL_Texture* textureOf(Picture& p);
+    // What SDL draws the piece from: its own copy, or its picture's texture.
+    SDL_Texture* textureFor(Picture& p, const Piece& piece);
     // The piece of a loaded picture (`source` whole pixels, inside it or
     // empty for all of it) as shown in `orientation`; found or made once.
     Piece& piece(const std::string& file, const Picture& p, const Rect& source, bool rotated, int orientation);
@@ -211,6 +237,27 @@ private:
         bool empty = false;
     };
 
+    // One Canvas call kept while recording_, drawn at endFrame.
+    struct Call {
+        enum Kind { Image, Triangles, Fill, Text, PushClip, PopClip } kind;
+        explicit Call(Kind k, ImagePiece i = {}, Rect r = {}, Affine w = {}, Color4 c = {}, bool fx = false,
+                      bool fy = false, std::vector<TexVertex> t = {}, std::string s = {}, TextStyle st = {})
+            : kind(k), image(std::move(i)), rect(r), world(w), color(c), flipX(fx), flipY(fy),
+              triangles(std::move(t)), text(std::move(s)), style(std::move(st)) {}
+        ImagePiece image;
+        Rect rect;  // the quad, the text's box or the clip
+        Affine world;
+        Color4 color;  // tint or colour
+        bool flipX = false, flipY = false;
+        std::vector<TexVertex> triangles;
+        std::string text;
+        TextStyle style;
+    };
+    void record(Call call) { calls_.push_back(std::move(call)); }
+    void replayCalls();
+
+    bool recording_ = false;
+    std::vector<Call> calls_;
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;
     pixman_image* targetImage_ = nullptr;

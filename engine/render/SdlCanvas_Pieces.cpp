@@ -5,7 +5,11 @@
 // Index: helpers / pictures / pieces / compositing through pixman /
 // drawing a piece as a copy.
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
+#include <set>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,6 +17,7 @@
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "render/PngReader.h"
 #include "render/SdlCanvas.h"
 
 namespace engine {
@@ -24,6 +29,10 @@ namespace {
 // x axis runs down or up the output instead of across (a quarter turn),
 // and either axis runs backwards (a mirror). 0 is upright.
 constexpr int kQuarter = 1, kXReversed = 2, kYReversed = 4;
+// Threads besides the caller's that decode a scene's first pictures: a race's
+// first frame decoded in half the time with 3; 7 were no faster than none
+// (they contend for the process's page faults).
+constexpr size_t kPreloadHelpers = 3;
 // Copies of their own beyond this are trimmed to the recently drawn.
 constexpr size_t kPieceCopiesSoftLimit = 128;
 // A transform entry this small against the others is no turn at all.
@@ -56,23 +65,35 @@ uint32_t premultiply(uint32_t argb) {
     return (a << 24) | (scale((argb >> 16) & 255) << 16) | (scale((argb >> 8) & 255) << 8) | scale(argb & 255);
 }
 
-// Premultiplies the pixels (x, y, w, h) of an ARGB8888 surface into `out`
-// (the surface's size, tightly packed), clipped to the surface.
-void premultiplyInto(const SDL_Surface* s, int x, int y, int w, int h, std::vector<uint32_t>& out) {
-    for (int py = std::max(0, y); py < std::min(s->h, y + h); ++py) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + py * s->pitch);
-        uint32_t* to = out.data() + static_cast<size_t>(py) * s->w;
-        for (int px = std::max(0, x); px < std::min(s->w, x + w); ++px) to[px] = premultiply(row[px]);
-    }
+// A premultiplied image of an ARGB8888 surface's size, all clear, or nullptr.
+pixman_image_t* clearImageFor(const SDL_Surface* s) {
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, s->w, s->h, nullptr, 0);
 }
 
-pixman_image_t* imageOver(std::vector<uint32_t>& pixels, int w, int h) {
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
+// Premultiplies the pixels (x, y, w, h) of an ARGB8888 surface into the same
+// pixels of an image of its size, clipped to the surface.
+void premultiplyInto(const SDL_Surface* s, int x, int y, int w, int h, pixman_image_t* image) {
+    auto* data = reinterpret_cast<uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    for (int py = std::max(0, y); py < std::min(s->h, y + h); ++py) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + py * s->pitch);
+        auto* to = reinterpret_cast<uint32_t*>(data + py * stride);
+        for (int px = std::max(0, x); px < std::min(s->w, x + w); ++px) to[px] = premultiply(row[px]);
+    }
 }
 
 }  // namespace
 
 // [SECTION] Pictures
+
+namespace {
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+}  // namespace
 
 SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
     auto it = pictures_.find(file);
@@ -80,25 +101,86 @@ SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
     Picture& p = pictures_[file];
     std::string path = FileUtils::shared().find(file);
     if (path.empty()) return p;  // a stand-in; the frame cache reported it if it had to
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    if (!decoded) {
-        logLine("render: cannot read picture %s (%s); drawing a stand-in", path.c_str(), IMG_GetError());
+    // PNGs straight into ARGB8888; anything else (or a PNG libpng refuses)
+    // through SDL_image, then converted.
+    if (endsWithPng(path) && pngReaderAvailable()) {
+        PngPixels png = readPng(path);
+        if (adoptPng(p, path, png)) return p;
+    }
+    SDL_Surface* argb = nullptr;
+    {
+        SDL_Surface* decoded = IMG_Load(path.c_str());
+        if (!decoded) {
+            logLine("render: cannot read picture %s (%s); drawing a stand-in", path.c_str(), IMG_GetError());
+            return p;
+        }
+        argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(decoded);
+    }
+    if (!argb) {
+        logLine("render: cannot convert picture %s (%s); drawing a stand-in", path.c_str(), SDL_GetError());
+        p.store.reset();
         return p;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    SDL_Texture* texture = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
-    if (!texture) {
-        logLine("render: cannot make a texture of %s (%s); drawing a stand-in", path.c_str(), SDL_GetError());
-        if (argb) SDL_FreeSurface(argb);
-        return p;
-    }
-    p.texture = texture;
+    p.path = path;
     p.pixels = argb;
     p.width = argb->w;
     p.height = argb->h;
     return p;
 }
+
+bool SdlCanvas::adoptPng(Picture& p, const std::string& path, PngPixels& png) {
+    if (!png.pixels) return false;
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormatFrom(png.pixels.get(), png.width, png.height, 32,
+                                                           png.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return false;
+    p.store = std::move(png.pixels);
+    p.pixels = argb;
+    p.path = path;
+    p.width = png.width;
+    p.height = png.height;
+    return true;
+}
+
+void SdlCanvas::preload(const std::vector<std::string>& files) {
+    if (!pngReaderAvailable()) return;
+    std::vector<std::pair<std::string, std::string>> todo;  // file, path
+    std::set<std::string> seen;
+    for (const std::string& file : files) {
+        if (pictures_.count(file) || !seen.insert(file).second) continue;
+        std::string path = FileUtils::shared().find(file);
+        if (!path.empty() && endsWithPng(path)) todo.emplace_back(file, path);
+    }
+    if (todo.size() < 2) return;  // nothing to share out
+    std::vector<PngPixels> decoded(todo.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) decoded[i] = readPng(todo[i].second);
+    };
+    size_t helpers = std::min<size_t>(todo.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    helpers = std::min(helpers, kPreloadHelpers);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    // A file that failed is left to load as drawn, which says why.
+    for (size_t i = 0; i < todo.size(); ++i) {
+        Picture candidate;
+        if (adoptPng(candidate, todo[i].second, decoded[i])) pictures_[todo[i].first] = std::move(candidate);
+    }
+}
+
+SDL_Texture* SdlCanvas::textureOf(Picture& p) {
+    if (p.texture || !p.pixels || p.textureFailed) return p.texture;
+    p.texture = SDL_CreateTextureFromSurface(renderer_, p.pixels);
+    if (!p.texture) {
+        p.textureFailed = true;
+        logLine("render: cannot make a texture of %s (%s); it is not drawn", p.path.c_str(), SDL_GetError());
+    }
+    return p.texture;
+}
+
+SDL_Texture* SdlCanvas::textureFor(Picture& p, const Piece& pc) { return pc.ownsTexture ? pc.texture : textureOf(p); }
 
 // [SECTION] Pieces
 
@@ -151,7 +233,7 @@ SdlCanvas::Piece& SdlCanvas::piece(const std::string& file, const Picture& p, co
     Piece& pc = pieces_[key];
     pc.lastUsed = frame_;
     if (orientation == 0 && !rotated) {  // drawn straight from the picture
-        pc.texture = p.texture;
+        pc.drawable = true;
         pc.x = x;
         pc.y = y;
         pc.w = w;
@@ -178,14 +260,13 @@ SdlCanvas::Piece& SdlCanvas::piece(const std::string& file, const Picture& p, co
         }
     }
     pc.texture = SDL_CreateTextureFromSurface(renderer_, out);
-    pc.ownsTexture = pc.texture != nullptr;
+    pc.ownsTexture = pc.drawable = pc.texture != nullptr;
     pc.w = copyW;
     pc.h = copyH;
     findContent(out, 0, 0, copyW, copyH, pc);
     if (targetImage_ && pc.ownsTexture) {
-        pc.premultiplied.assign(static_cast<size_t>(copyW) * copyH, 0);
-        premultiplyInto(out, 0, 0, copyW, copyH, pc.premultiplied);
-        pc.image = imageOver(pc.premultiplied, copyW, copyH);
+        pc.image = clearImageFor(out);
+        if (pc.image) premultiplyInto(out, 0, 0, copyW, copyH, pc.image);
     }
     SDL_FreeSurface(out);
     if (pc.ownsTexture) ++pieceCopies_;
@@ -250,12 +331,17 @@ bool SdlCanvas::composite(Picture& p, Piece& pc, const SDL_Rect& src, const SDL_
     if (!targetImage_ || !fullColour || clear_.a != 255 || !scalable) return false;
     if (!pc.image) {
         if (pc.ownsTexture) return false;  // a copy gets its image when it is made
+        bool whole = pc.x == 0 && pc.y == 0 && pc.w == p.width && pc.h == p.height;
         if (!p.image) {
-            p.premultiplied.assign(static_cast<size_t>(p.width) * p.height, 0);
-            p.image = imageOver(p.premultiplied, p.width, p.height);
+            // An opaque picture drawn whole (water, a backdrop) is premultiplied as it is.
+            p.imageIsPixels = whole && pc.opaque;
+            p.image = p.imageIsPixels ? pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height,
+                                                                 static_cast<uint32_t*>(p.pixels->pixels),
+                                                                 p.pixels->pitch)
+                                      : clearImageFor(p.pixels);
             if (!p.image) return false;
         }
-        premultiplyInto(p.pixels, pc.x, pc.y, pc.w, pc.h, p.premultiplied);
+        if (!p.imageIsPixels) premultiplyInto(p.pixels, pc.x, pc.y, pc.w, pc.h, p.image);
         pc.image = p.image;
     }
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below
@@ -327,7 +413,7 @@ bool SdlCanvas::copyPiece(const std::string& file, Picture& p, const Rect& sourc
     for (float c : {o.x, o.y, farX, farY})
         if (!(std::fabs(c) < kFar)) return false;
     Piece& pc = piece(file, p, source, rotated, orientation);
-    if (!pc.texture) return true;
+    if (!pc.drawable) return true;
     SDL_Rect dst;
     wholeEdges(std::min(o.x, farX), std::max(o.x, farX), pc.w, dst.x, dst.w);
     wholeEdges(std::min(o.y, farY), std::max(o.y, farY), pc.h, dst.y, dst.h);
@@ -344,10 +430,12 @@ bool SdlCanvas::copyPiece(const std::string& file, Picture& p, const Rect& sourc
     bool plainCopy = pc.opaque && tint.a == 255;
     if (!plainCopy || !coversRows(dst.x, dst.x + dst.w, dst.y, dst.y + dst.h)) clearIfPending();
     if (composite(p, pc, src, dst, tint, plainCopy)) return true;
-    SDL_SetTextureBlendMode(pc.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(pc.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(pc.texture, tint.a);
-    SDL_RenderCopy(renderer_, pc.texture, &src, &dst);
+    SDL_Texture* texture = textureFor(p, pc);
+    if (!texture) return true;
+    SDL_SetTextureBlendMode(texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
     return true;
 }
 

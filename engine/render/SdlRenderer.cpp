@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 // Room for the window's title bar inside the usable screen height.
 constexpr int kTitleBarAllowance = 40;
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) {
@@ -95,6 +96,11 @@ void SdlRenderer::drawFrame(Node* root) {
     if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);  // high-DPI or resized
     Affine toScreen = designToScreen();
     canvas_->beginFrame(toScreen, clear_);  // clears before the first drawing
+    if (root && root != preloadedFor_) {
+        // A new scene: the pictures its first frame draws are decoded at once.
+        preloadedFor_ = root;
+        canvas_->preloadThisFrame();
+    }
     if (root) root->visit(*canvas_, toScreen);
     canvas_->endFrame();
 }

@@ -19,6 +19,9 @@
 //   frame size is set to the window's size, so windowToDesign maps mouse
 //   positions. The window may be resized: the picture stretches over it
 //   (exact fit) and the front end hands the director the new size.
+// - The first frame of a new root (a scene, a transition) has the canvas
+//   decode the pictures it draws at once, in parallel (see
+//   SdlCanvas::preloadThisFrame).
 // - saveScreenshot writes a PNG (IMG_SavePNG). Headless it is the last frame
 //   drawn (the surface). In a window the back buffer is not to be read after
 //   presenting, so the running scene is drawn again (unpresented; nothing has
@@ -79,6 +82,7 @@ private:
     int width_ = 0, height_ = 0;
     Color4 clear_{0, 0, 0, 255};
     bool ownsVideo_ = false;
+    const Node* preloadedFor_ = nullptr;  // the root whose pictures were last preloaded
 };
 
 }  // namespace engine

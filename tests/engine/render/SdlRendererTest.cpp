@@ -435,6 +435,67 @@ TEST_F(RenderTest, MirroredAndTurnedPiecesAreCopiedOnceAndTheCopiesStayBounded) 
     EXPECT_EQ(canvas.cachedPieceCopies(), 0u);
 }
 
+TEST_F(RenderTest, PngsOfEveryColourLayoutDrawInTheirColours) {
+    // The quadrants as RGBA, as RGB, and as a palette with a clear entry (the
+    // bottom-right quadrant then shows the black below).
+    auto quadrants = [](SDL_Surface* s, const Uint32 colours[4]) {
+        for (int q = 0; q < 4; ++q) {
+            SDL_Rect r{(q % 2) * 32, (q / 2) * 32, 32, 32};
+            SDL_FillRect(s, &r, colours[q]);
+        }
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<SDL_Surface*()> make;
+        Color4 bottomRight;
+    };
+    const Case cases[] = {
+        {"rgba",
+         [&] {
+             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+             const Uint32 c[4] = {SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 0, 255, 255),
+                                  SDL_MapRGBA(s->format, 0, 255, 0, 255), SDL_MapRGBA(s->format, 255, 255, 255, 255)};
+             return quadrants(s, c);
+         },
+         kWhite},
+        {"rgb",
+         [&] {
+             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 24, SDL_PIXELFORMAT_RGB24);
+             const Uint32 c[4] = {SDL_MapRGB(s->format, 255, 0, 0), SDL_MapRGB(s->format, 0, 0, 255),
+                                  SDL_MapRGB(s->format, 0, 255, 0), SDL_MapRGB(s->format, 255, 255, 255)};
+             return quadrants(s, c);
+         },
+         kWhite},
+        {"palette",
+         [&] {
+             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 8, SDL_PIXELFORMAT_INDEX8);
+             const SDL_Color colours[4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 0}};
+             SDL_SetPaletteColors(s->format->palette, colours, 0, 4);
+             const Uint32 c[4] = {0, 1, 2, 3};
+             return quadrants(s, c);
+         },
+         kBlack},
+    };
+    Sprite* sprite = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string(c.what) + ".png";
+        SDL_Surface* s = c.make();
+        ASSERT_EQ(IMG_SavePNG(s, (dir_ / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+        if (sprite) sprite->removeFromParentAndCleanup(true);
+        sprite = Sprite::create(name);
+        sprite->setPosition(270, 480);
+        scene->addChild(sprite);
+        std::vector<Color4> got = quadrantsOnScreen(captureScreen());
+        EXPECT_TRUE(colorNear(got[0], kRed));
+        EXPECT_TRUE(colorNear(got[1], kBlue));
+        EXPECT_TRUE(colorNear(got[2], kGreen));
+        EXPECT_TRUE(colorNear(got[3], c.bottomRight));
+    }
+}
+
 TEST_F(RenderTest, DamagedPictureIsLoggedOnceAndDrawnAsAStandIn) {
     std::ofstream(dir_ / "broken.png") << "\x89PNG\r\n\x1a\nnot really";
     scene->addChild(DrawProbe::create([](Canvas& c, const Affine& w) {
@@ -442,6 +503,23 @@ TEST_F(RenderTest, DamagedPictureIsLoggedOnceAndDrawnAsAStandIn) {
     }));
     Picture p = captureScreen();
     EXPECT_TRUE(colorNear(p.atDesign(110, 110), SdlCanvas::standInColor("broken")));
+    EXPECT_TRUE(logged("cannot read picture"));
+}
+
+TEST_F(RenderTest, ADamagedPictureAmongAScenesFirstOnesIsLoggedAndTheOthersDraw) {
+    // A scene's first frame decodes its pictures together.
+    std::ofstream(dir_ / "broken.png") << "\x89PNG\r\n\x1a\nnot really";
+    writeSolid("red.png", 40, 40, kRed);
+    writeSolid("blue.png", 40, 40, kBlue);
+    placed("red.png", 100, 100);
+    placed("blue.png", 200, 100);
+    scene->addChild(DrawProbe::create([](Canvas& c, const Affine& w) {
+        c.drawImage(ImagePiece{"broken.png", Rect(), false, "broken"}, Rect(300, 100, 40, 40), w, Color4{}, false, false);
+    }));
+    Picture p = captureScreen();
+    EXPECT_TRUE(colorNear(p.atDesign(120, 120), kRed));
+    EXPECT_TRUE(colorNear(p.atDesign(220, 120), kBlue));
+    EXPECT_TRUE(colorNear(p.atDesign(305, 105), SdlCanvas::standInColor("broken")));
     EXPECT_TRUE(logged("cannot read picture"));
 }
 
