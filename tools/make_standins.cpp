@@ -199,7 +199,26 @@ std::string bitmapFont(const StandInManifest::Font& font, std::vector<Glyph>& gl
     return out.str();
 }
 
-// Names declared twice and animation frames no list declares.
+// A frame in several lists is one picture of the real art: whichever list
+// the game loads last serves every screen that shows it, so each copy must
+// be drawn the same.
+bool sameInEveryList(const StandInManifest& m) {
+    bool ok = true;
+    std::map<std::string, std::pair<const StandInManifest::Frame*, std::string>> first;
+    for (const auto& l : m.frameLists)
+        for (const auto& f : l.frames) {
+            auto [it, fresh] = first.emplace(f.name, std::make_pair(&f, l.file));
+            const StandInManifest::Frame& o = *it->second.first;
+            if (fresh || (o.width == f.width && o.height == f.height && o.look == f.look)) continue;
+            std::fprintf(stderr, "make_standins: %s differs between %s and %s (size or look)\n", f.name.c_str(),
+                         it->second.second.c_str(), l.file.c_str());
+            ok = false;
+        }
+    return ok;
+}
+
+// Names declared twice, frames drawn differently in two lists, and
+// animation frames no list declares.
 bool consistent(StandInManifest& m) {
     bool ok = true;
     std::set<std::string> files, frames;
@@ -230,6 +249,7 @@ bool consistent(StandInManifest& m) {
         for (const auto& u : unknown) std::fprintf(stderr, "make_standins: a look names %s, which is not declared\n", u.c_str());
         ok = false;
     }
+    ok = sameInEveryList(m) && ok;
     for (const auto& s : m.animSets) {
         for (const auto& l : s.lists)
             if (!files.count(l)) {

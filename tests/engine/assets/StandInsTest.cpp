@@ -195,6 +195,12 @@ TEST_F(StandInsTest, GeneratorRefusesFaultsAndRemovesStaleFiles) {
     EXPECT_NE(run("framelist a.plist\n frame x.png 1 1\nfont a.fnt 12\n"), 0) << "a font page over an atlas";
     EXPECT_NE(run("picture ../x.png 1 1\n"), 0) << "outside the output directory";
     EXPECT_NE(run("framelist a.plist\n frame x.png 1 1\n", "look y.png coin\n"), 0) << "a look on an undeclared frame";
+    EXPECT_NE(run("framelist a.plist\n frame x.png 2 2 coin\nframelist b.plist\n frame x.png 2 2 ring\n"), 0)
+        << "one frame drawn two ways in two lists";
+    EXPECT_NE(run("framelist a.plist\n frame x.png 2 2 coin\n", "framelist b.plist\n frame x.png 3 2 coin\n"), 0)
+        << "one frame of two sizes in two files' lists";
+    EXPECT_EQ(run("framelist a.plist\n frame x.png 2 2 coin\nframelist b.plist\n frame x.png 2 2 coin\n"), 0)
+        << "a frame shared by two lists, the same in both";
 
     ASSERT_EQ(run("framelist old.plist\n frame x.png 1 1\nfont f.fnt 12\n"), 0);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out/old.plist"));
