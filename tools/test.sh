@@ -3,6 +3,10 @@
 #   sanitizers   build/test, address and undefined-behaviour sanitizers
 #   optimized    build/release-test, a plain optimized build: memory is
 #                reused there, so a test that leans on a freed address fails
+#                Both run every test alone (ctest), then each test program
+#                whole in one process, in its own order and shuffled with a
+#                fixed seed (BOATRACE_SHUFFLE_SEED, default 6), so a test that
+#                leans on what another left behind fails too.
 #   fuzz         the fuzz targets, a few seconds each (BOATRACE_SKIP_FUZZ=1 skips)
 #   soak         a minute of random input through the launcher (BOATRACE_SKIP_SOAK=1 skips)
 # BOATRACE_JOBS sets the build and test job count (default: nproc).
@@ -17,13 +21,38 @@ export ASAN_OPTIONS=detect_leaks=0
 
 step() { echo "== test.sh: $*" >&2; }
 
-# Configures build/<dir> with the given options, builds it, runs all its tests.
+shuffle_seed=${BOATRACE_SHUFFLE_SEED:-6}
+test_programs=(engine_tests game_tests platform_tests)
+
+# One whole run of a test program; its output is shown only when it fails.
+whole_run() {
+  local log="$1"
+  shift
+  "$@" --gtest_brief=1 >"$log" 2>&1 || { echo "== test.sh: failed: $*" >&2; cat "$log" >&2; return 1; }
+}
+
+# Each test program of build/<dir> whole in one process, in its own order
+# and in the fixed shuffle, all at once.
+whole_process() {
+  local dir="$1" program pids=() failed=0
+  for program in "${test_programs[@]}"; do
+    whole_run "$dir/whole-$program.log" "$dir/$program" & pids+=($!)
+    whole_run "$dir/whole-$program-shuffled.log" "$dir/$program" --gtest_shuffle --gtest_random_seed="$shuffle_seed" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  return "$failed"
+}
+
+# Configures build/<dir> with the given options, builds it, runs all its
+# tests alone and then whole.
 suite() {
   local dir="$root/build/$1"
   shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
+  whole_process "$dir"
 }
 
 "$root/tools/setup.sh"

@@ -14,6 +14,7 @@
 #include "assets/AnimationSetLoader.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "base/LogOnce.h"
 #include "base/Random.h"
 #include "app/iTools.h"
 #include "scene/Layer.h"
@@ -465,9 +466,8 @@ void Hero::stepAngle5() {
 
 void Hero::fireBullet(engine::Sprite* gun, int angle, bool withAngle) {
     if (!gun || !batchBullet) {
-        static bool told = false;
-        if (!told) engine::logLine("Hero: a volley without guns or bullet layer (initBullet not run) fires nothing");
-        told = true;
+        if (engine::firstTimeSaid("race hero\nvolley without guns"))
+            engine::logLine("Hero: a volley without guns or bullet layer (initBullet not run) fires nothing");
         return;
     }
     Bullet* b = Bullet::BulletWithSpriteFrameName(bulletImage[boatIndex(boatType)]);

@@ -1,9 +1,9 @@
 #include "race/RKBasicSprite.h"
 
-#include <set>
-#include <utility>
+#include <string>
 
 #include "base/Log.h"
+#include "base/LogOnce.h"
 
 bool RKBasicSprite::initWithSpriteFrame(engine::SpriteFrame* frame) {
     if (!frame) return false;
@@ -23,8 +23,7 @@ engine::SpriteFrame* RKBasicSprite::lookUp(const char* frameName) {
 
 void RKBasicSprite::reportEmpty(RKBasicSprite* s, const char* className, const char* what) {
     // Once per class and name: a missing coin frame must not log every coin.
-    static std::set<std::pair<std::string, std::string>> told;
-    if (told.emplace(className, what).second)
+    if (engine::firstTimeSaid(std::string("race sprite\n") + className + "\n" + what))
         engine::logLine("%s: no frame %s, made an empty sprite", className, what);
     s->setName(what);
 }

@@ -12,11 +12,11 @@
 //   [SECTION] Cells and tiles
 //   [SECTION] Effects and animation helpers
 #include <cstdio>
-#include <set>
 
 #include "action/Actions.h"
 #include "assets/TiledMap.h"
 #include "base/Log.h"
+#include "base/LogOnce.h"
 #include "base/Random.h"
 #include "base/Saturate.h"
 #include "runner/RunnerAnimations.h"
@@ -100,8 +100,7 @@ void VaskPayer::createTMXTiledMap(int i) {
     }
     if (chunk->mapColumns() != kChunkColumns || chunk->mapRows() != kChunkRows || chunk->tileWidth() != kTileSize ||
         chunk->tileHeight() != kTileSize) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second)
+        if (firstTimeSaid("runner chunk size\n" + name))
             logLine("runner chunk %s is %d x %d tiles of %d x %d, not %d x %d of %d; used as it is", name.c_str(),
                     chunk->mapColumns(), chunk->mapRows(), chunk->tileWidth(), chunk->tileHeight(), kChunkColumns,
                     kChunkRows, kTileSize);

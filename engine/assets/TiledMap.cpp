@@ -18,10 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "assets/SpriteFrame.h"
 #include "base/FaultLog.h"
+#include "base/LogOnce.h"
 #include "core/FileUtils.h"
 #include "scene/Sprite.h"
 
@@ -49,13 +49,8 @@ template <class T>
 T finiteOr0(T v) { return std::isfinite(v) ? v : T(0); }
 
 // Lines that are said once per file and fault, however often it loads.
-std::set<std::string>& saidLines() {
-    static std::set<std::string> said;
-    return said;
-}
-
 bool firstTime(const std::string& file, const std::string& what) {
-    return saidLines().insert(file + "\n" + what).second;
+    return firstTimeSaid("tiled map\n" + file + "\n" + what);
 }
 
 std::string joinPath(const std::string& dir, const std::string& name) {
@@ -503,8 +498,6 @@ struct TiledMapLoader {
                          key, quoteForLog(it->second).c_str(), formatNumber(geometric).c_str());
     }
 };
-
-void TiledMap::forgetSaidLines() { saidLines().clear(); }
 
 TiledMap* TiledMap::create(const std::string& file) {
     std::string text;

@@ -104,8 +104,6 @@ public:
     // The same from the file's text; `file` names it in log lines and is
     // where external tilesets and pictures are looked up from.
     static TiledMap* createFromText(const std::string& text, const std::string& file);
-    // Forgets which once-per-file lines were said (tests).
-    static void forgetSaidLines();
 
     TiledLayer* layerNamed(const std::string& name);
     const std::vector<TiledLayer*>& layers() const { return layers_; }

@@ -1,22 +1,14 @@
 #include "scene/LabelAtlas.h"
 
-#include <set>
 #include <utility>
 
 #include "assets/SpriteFrame.h"
 #include "base/Log.h"
+#include "base/LogOnce.h"
 #include "scene/Canvas.h"
 #include "scene/Utf8.h"
 
 namespace engine {
-namespace {
-std::set<std::pair<std::string, char32_t>>& reported() {
-    static std::set<std::pair<std::string, char32_t>> r;
-    return r;
-}
-}  // namespace
-
-void LabelAtlas::resetMissingCharacterReports() { reported().clear(); }
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                int itemHeight, int startChar) {
@@ -69,7 +61,7 @@ void LabelAtlas::layout() {
             long long col = columns_ ? index % columns_ : index;
             long long row = columns_ ? index / columns_ : 0;
             c.source = Rect(w * static_cast<float>(col), h * static_cast<float>(row), w, h);
-        } else if (reported().insert({mapFile_, codes[i]}).second) {
+        } else if (firstTimeSaid("character map\n" + mapFile_ + "\n" + std::to_string(codes[i]))) {
             logLine("character map %s has no cell for U+%04X; left blank", mapFile_.c_str(),
                     static_cast<unsigned>(codes[i]));
         }

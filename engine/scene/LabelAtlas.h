@@ -41,9 +41,6 @@ public:
 
     void draw(Canvas& canvas, const Affine& world) override;
 
-    // Forgets which missing characters were reported (between tests).
-    static void resetMissingCharacterReports();
-
 protected:
     LabelAtlas() = default;
     void layout();

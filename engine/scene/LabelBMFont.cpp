@@ -2,20 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 #include "assets/BitmapFont.h"
 #include "base/Log.h"
+#include "base/LogOnce.h"
 #include "scene/Utf8.h"
 
 namespace engine {
 namespace {
-
-std::set<std::pair<std::string, char32_t>>& reported() {
-    static std::set<std::pair<std::string, char32_t>> r;
-    return r;
-}
 
 using Line = std::vector<char32_t>;
 
@@ -92,7 +87,6 @@ void LabelBMFont::setAlignment(HAlign alignment) {
     layout();
 }
 
-void LabelBMFont::resetMissingGlyphReports() { reported().clear(); }
 
 void LabelBMFont::layout() {
     placed_.clear();
@@ -118,7 +112,7 @@ void LabelBMFont::layout() {
         for (char32_t c : lines[i]) {
             const Glyph* g = font->glyph(static_cast<int>(c));
             if (!g) {
-                if (reported().insert({fntFile_, c}).second)
+                if (firstTimeSaid("bitmap font\n" + fntFile_ + "\n" + std::to_string(c)))
                     logLine("bitmap font %s has no character U+%04X; skipped", fntFile_.c_str(),
                             static_cast<unsigned>(c));
                 continue;

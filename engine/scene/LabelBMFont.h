@@ -50,9 +50,6 @@ public:
 
     void draw(Canvas& canvas, const Affine& world) override;
 
-    // Forgets which missing characters were reported (between tests).
-    static void resetMissingGlyphReports();
-
 protected:
     LabelBMFont();
     void layout();

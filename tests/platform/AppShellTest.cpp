@@ -37,8 +37,6 @@ protected:
         EngineFixture::SetUp();
         dataDir = useTempDataDir("appshell");
         Shop::resetProgressToDefaults();
-        AudioEngine::shared().setBackend(nullptr);
-        Director::shared().setLanguage(engine::Language::Chinese);
         iTools::isEnglish = 0;
     }
     void TearDown() override {
@@ -181,14 +179,12 @@ TEST_F(AppShellTest, RunnerStartSetsItsSizeRunsItsSceneAndLeavesTheRecordAlone) 
     EXPECT_EQ(d.getRunningScene(), first);
     EXPECT_EQ(GameScene::moneys, 2000) << "the runner does not read the boat game's record";
     EXPECT_FALSE(engine::SpriteFrameCache::shared().isListLoaded("bramvelshop.plist"));
-    d.setDesignResolution(540, 960);
 }
 
 TEST_F(AppShellTest, RunnerStartRefusedWhenItsSceneCannotBeMade) {
     AppShell runner([] { return static_cast<engine::Scene*>(nullptr); });
     EXPECT_FALSE(runner.launch());
     EXPECT_TRUE(logged("first scene"));
-    Director::shared().setDesignResolution(540, 960);
 }
 
 TEST_F(AppShellTest, StoreOpensAtLaunchAndIsWrittenOnBackgroundAndAtTheEnd) {
@@ -207,5 +203,4 @@ TEST_F(AppShellTest, StoreOpensAtLaunchAndIsWrittenOnBackgroundAndAtTheEnd) {
         store.setBool("isGuide", false);
     }
     EXPECT_EQ(fileText(file), "keyvalues 1\nbool isGuide false\nint moneyCount 700\n");
-    Director::shared().setDesignResolution(540, 960);
 }

@@ -2,22 +2,51 @@
 
 #include "FreshStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "assets/StandIns.h"
+#include "audio/AudioEngine.h"
+#include "audio/RecordingAudioBackend.h"
 #include "base/Log.h"
-#include "core/FileUtils.h"
+#include "base/LogOnce.h"
 #include "base/Random.h"
+#include "core/FileUtils.h"
 #include "core/Director.h"
 #include "core/Input.h"
 #include "core/TouchDispatcher.h"
+#include "scene/ParticleSystem.h"
 #include "scene/Scene.h"
 
 namespace {
+// The boat game's screen, which the director starts with.
+constexpr float kScreenWidth = 540, kScreenHeight = 960;
+constexpr double kFrameSeconds = 1.0 / 60;
+
 void resetInput() {
     engine::TouchDispatcher::shared().reset();
     engine::InputDispatcher::shared().reset();
+}
+
+// A test that changed the screen and failed before changing it back must
+// not hand its size or language to the next one.
+void resetScreen() {
+    engine::Director& director = engine::Director::shared();
+    director.setDesignResolution(kScreenWidth, kScreenHeight);
+    director.setFrameSize(kScreenWidth, kScreenHeight);
+    director.setLanguage(engine::Language::Chinese);
+    director.setAnimationInterval(kFrameSeconds);
+}
+
+// A fresh recording back end at full volume, with nothing recorded: the
+// sounds a test sees are its own.
+void resetAudio() {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    audio.setBackend(nullptr);
+    audio.setBackgroundMusicVolume(1.0f);
+    audio.setEffectsVolume(1.0f);
+    audio.recording()->clear();
 }
 }  // namespace
 
@@ -34,10 +63,14 @@ const bool headlessDrivers = [] {
 
 void EngineFixture::SetUp() {
     engine::Director::shared().reset();
+    resetScreen();
     resetInput();
+    resetAudio();
     engine::gameRandom().setState(engine::Random48::kDefaultState);
+    engine::ParticleSystem::random().setState(engine::Random48::kDefaultState);
     engine::setLogEcho(false);
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    engine::forgetSaidOnce();
     engine::StandIns::installSearchPaths(BOATRACE_ASSET_DIR, BOATRACE_STANDIN_DIR);
     engine::FileUtils::shared().clearMissing();
     freshStore();
@@ -48,6 +81,8 @@ void EngineFixture::TearDown() {
     freshStore();
     if (!tempDataDir_.empty()) std::filesystem::remove_all(tempDataDir_);
     resetInput();
+    resetScreen();
+    resetAudio();
     engine::setLogSink(nullptr);
     engine::setLogEcho(true);
 }
@@ -69,9 +104,11 @@ bool EngineFixture::logged(const std::string& fragment) const {
 }
 
 std::filesystem::path EngineFixture::useTempDataDir(const std::string& prefix) {
-    tempDataDir_ = std::filesystem::temp_directory_path() /
-                   (prefix + "-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised case's name holds '/': one directory, not a nested one
+    // whose parent would stay behind.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    tempDataDir_ = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(tempDataDir_);
     std::filesystem::create_directories(tempDataDir_);
     engine::FileUtils::shared().setWritablePath(tempDataDir_.string());

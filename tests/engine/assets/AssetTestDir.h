@@ -1,5 +1,6 @@
 // A fixture for asset tests: a fresh temporary directory as the only search
-// path, empty caches, the missing-name set cleared and the log captured.
+// path, empty caches, the missing-name set and the once-a-run lines
+// cleared, and the log captured.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "assets/SpriteFrame.h"
 #include "assets/StandIns.h"
 #include "base/Log.h"
+#include "base/LogOnce.h"
 #include "base/Ref.h"
 #include "core/FileUtils.h"
 
@@ -47,6 +49,7 @@ protected:
         BitmapFont::clearCache();
         StandIns::clear();
         FileUtils::shared().clearMissing();
+        forgetSaidOnce();
     }
     // Writes a file under the test directory (parents created).
     std::string write(const std::string& name, const std::string& text) const {

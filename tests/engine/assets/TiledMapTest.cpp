@@ -81,10 +81,6 @@ std::string mapText(const std::string& data, const std::string& extra = "") {
 
 class TiledMapTest : public engine::testing::AssetTestDir {
 protected:
-    void SetUp() override {
-        AssetTestDir::SetUp();
-        TiledMap::forgetSaidLines();
-    }
     TiledMap* load(const std::string& text, const std::string& name = "m.tmx") {
         write(name, text);
         return TiledMap::create(name);

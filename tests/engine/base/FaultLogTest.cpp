@@ -11,6 +11,7 @@
 #include "assets/AnimationSetLoader.h"
 #include "assets/PropertyList.h"
 #include "assets/TiledMap.h"
+#include "base/LogOnce.h"
 #include "core/KeyValueStore.h"
 
 namespace engine::testing {
@@ -161,7 +162,7 @@ const Reader kReaders[] = {
                 "<layer name=\"l\"><data encoding=\"" + token + "\">1</data></layer></map>";
      },
      [](const std::filesystem::path&, const std::string& text) {
-         TiledMap::forgetSaidLines();
+         engine::forgetSaidOnce();
          return TiledMap::createFromText(text, "m.tmx") == nullptr;
      }},
 };

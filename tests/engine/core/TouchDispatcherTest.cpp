@@ -254,7 +254,6 @@ TEST_F(TouchDispatcherTest, WindowTouchesAreConvertedToDesignPoints) {
     EXPECT_EQ(w->began, Vec2(50, 0));
     EXPECT_EQ(w->start, Vec2(50, 0));
     EXPECT_EQ(w->ended, Vec2(540, 960));
-    Director::shared().setFrameSize(540, 960);
 }
 
 TEST_F(TouchDispatcherTest, BadTouchSequencesAreLoggedAndSurvived) {

@@ -14,6 +14,7 @@
 #include "assets/BitmapFont.h"
 #include "assets/SpriteFrame.h"
 #include "assets/StandIns.h"
+#include "base/LogOnce.h"
 #include "core/FileUtils.h"
 #include "scene/LabelAtlas.h"
 #include "scene/LabelBMFont.h"
@@ -43,8 +44,7 @@ protected:
         engine::BitmapFont::clearCache();
         engine::StandIns::clear();
         engine::FileUtils::shared().clearMissing();
-        engine::LabelBMFont::resetMissingGlyphReports();
-        engine::LabelAtlas::resetMissingCharacterReports();
+        engine::forgetSaidOnce();
         engine::ParticleSystem::random().setState(engine::Random48::kDefaultState);
     }
     void write(const std::string& name, const std::string& bytes) const {

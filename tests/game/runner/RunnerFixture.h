@@ -28,12 +28,9 @@ protected:
         engine::Director::shared().setDesignResolution(800, 480);
         engine::Director::shared().setFrameSize(800, 480);
         engine::KeyValueStore::shared().setBool(kKeyIsGuide, false);
-        clearEffects();
     }
     void TearDown() override {
         engine::Director::shared().reset();
-        engine::Director::shared().setDesignResolution(540, 960);
-        engine::Director::shared().setFrameSize(540, 960);
         if (!mapDir_.empty()) std::filesystem::remove_all(mapDir_);
         EngineFixture::TearDown();
     }

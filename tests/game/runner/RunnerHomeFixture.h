@@ -29,14 +29,11 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::Director& director = engine::Director::shared();
-        savedDesign_ = director.getWinSize();
-        savedFrame_ = director.getFrameSize();
         director.setDesignResolution(800, 480);
         director.setFrameSize(800, 480);
         auto scripted = std::make_unique<ScriptedHostSdk>();
         host = scripted.get();
         HostSdk::setCurrent(std::move(scripted));
-        engine::AudioEngine::shared().setBackend(nullptr);
         audio = engine::AudioEngine::shared().recording();
         setToday(kToday);
     }
@@ -45,9 +42,6 @@ protected:
         GameTimeSign::setDaySource(nullptr);
         HostSdk::setCurrent(nullptr);
         EngineFixture::TearDown();
-        engine::Director& director = engine::Director::shared();
-        director.setDesignResolution(savedDesign_.width, savedDesign_.height);
-        director.setFrameSize(savedFrame_.width, savedFrame_.height);
     }
 
     static void setToday(int day) {
@@ -78,7 +72,4 @@ protected:
             if (logLines[i].rfind("missing asset:", 0) != 0) lines.push_back(logLines[i]);
         return lines;
     }
-
-private:
-    engine::Size savedDesign_, savedFrame_;
 };

@@ -30,7 +30,6 @@ protected:
         EngineFixture::SetUp();
         dataDir = useTempDataDir("garage");
         Shop::resetProgressToDefaults();
-        engine::AudioEngine::shared().setBackend(nullptr);
         iTools::isSound0 = 1;
         HeroType::heroType = 0;
         GameScene::teacheIsOver = 1;

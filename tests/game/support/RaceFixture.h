@@ -1,7 +1,8 @@
 // RaceFixture: a clean engine plus a fresh player (default progress in a
 // temporary data directory), the recording audio back end, sound and music
 // on, the tutorial over, boat 0; and helpers that build and run the race
-// scene, stand in a scripted activity and read the record back.
+// scene, stand in a scripted activity (the stand-in is back after each
+// test) and read the record back.
 // OpenRaceFixture: the same with the race layer and boat at hand.
 #pragma once
 #include <gtest/gtest.h>
@@ -41,8 +42,6 @@ protected:
         EngineFixture::SetUp();
         dataDir = useTempDataDir("race");
         Shop::resetProgressToDefaults();
-        engine::AudioEngine::shared().setBackend(nullptr);
-        audio().clear();  // the volumes handed to the new back end
         iTools::isSound0 = 1;
         iTools::isMusic2 = 1;
         HeroType::heroType = 0;
@@ -57,6 +56,7 @@ protected:
     }
     void TearDown() override {
         MainScene::buildFaults = MainScene::BuildFaults();
+        Activity::setCurrent(nullptr);  // a scripted one keeps counting otherwise
         EngineFixture::TearDown();
     }
 
