@@ -77,7 +77,7 @@ LabelAtlas* stockCounter(Node* parent) {
 
 // Lowers a stock by one, never below 0.
 void takeOne(const char* key, int absent) {
-    int have = store().getInt(key, absent);
+    const int have = runnerCount(key, absent);
     if (have > 0) store().setInt(key, have - 1);
 }
 
@@ -130,7 +130,7 @@ void PlayVaskMenu::buildHud() {
     shieldLabel = stockCounter(shieldItem);
     hudMenu->addChild(shieldItem);
 
-    if (store().getInt(kKeyBolus, kBolusAbsent) > 0) {
+    if (runnerCount(kKeyBolus, kBolusAbsent) > 0) {
         reliveItem = button("isProtect.png", "isProtectLock.png", kCentre, {400, 300},
                             [this](Node* s) { relive(s); });
         reliveTimer = ProgressTimer::create(Sprite::create("protectTimer.png"));
@@ -239,7 +239,7 @@ void PlayVaskMenu::big(Node*) {
     VaskPayer* layer = playLayer();
     if (!layer) return;
     if (!layer->isGuide) {
-        if (store().getInt(kKeyBolus, kBolusAbsent) > 0 && mayGoBig()) makeBig();
+        if (runnerCount(kKeyBolus, kBolusAbsent) > 0 && mayGoBig()) makeBig();
         return;
     }
     if (!isTeacherShown(kBigGuideStep)) return;
@@ -253,7 +253,7 @@ void PlayVaskMenu::protect(Node*) {
     playRunnerEffect(kClick);
     VaskPayer* layer = playLayer();
     if (!layer || layer->isGuide || !layer->player) return;
-    int shields = store().getInt(kKeyDefense, kDefenseAbsent);
+    const int shields = runnerCount(kKeyDefense, kDefenseAbsent);
     if (shields == 0) {
         runnerAddInt(kKeyDefense, kDefenseAbsent, 5);
     } else if (shields > 0 && !layer->player->shieldSprite) {
@@ -363,7 +363,7 @@ void PlayVaskMenu::showOverBoard(bool win) {
     }
     passBoard->setVisible(true);
 
-    int coins = store().getInt(kKeyMoneyCount, kMoneyAbsent);
+    const int coins = runnerCount(kKeyMoneyCount, kMoneyAbsent);
     const std::string doneKey = runnerTaskDoneKey(layer->stageIndex);
     int lives = layer->player->lifeCount;
     lives = lives < 0 ? 0 : lives > kStars ? kStars : lives;
@@ -403,8 +403,8 @@ void PlayVaskMenu::addFireWork(float) {
 // [SECTION] Per frame
 
 void PlayVaskMenu::update(float) {
-    potionLabel->setString(decimal(store().getInt(kKeyBolus, kBolusAbsent)));
-    shieldLabel->setString(decimal(store().getInt(kKeyDefense, kDefenseAbsent)));
+    potionLabel->setString(runnerCountText(kKeyBolus, kBolusAbsent));
+    shieldLabel->setString(runnerCountText(kKeyDefense, kDefenseAbsent));
     VaskPayer* layer = playLayer();
     if (!layer) return;
     if (layer->isOver) {

@@ -9,6 +9,11 @@
 //   same whichever screen reads it.
 // - Counters change by read, add, write at the moment of the change; the add
 //   saturates at the int range, so no counter can wrap round.
+// - A stock or count (coins, potions, shields, boxes) below 0, which only a
+//   damaged store holds, reads as 0 wherever it is shown or used: the digit
+//   sheets have no minus sign, so -5 would show as "5". The stored value is
+//   left as it is until the game writes the key, and that write counts on
+//   from 0.
 // - "miralet" is a name in the shop's list of item keys only; it holds
 //   nothing and is never read or written.
 #pragma once
@@ -54,7 +59,13 @@ constexpr int kRunnerStageCount = 24;
 // Plays a runner sound effect only while "isSoundOn" (absent: true) reads true.
 void playRunnerEffect(const char* file);
 
-// Reads the key (absent: `absent`), adds `change` saturating at the int range,
+// A stock or count as the game uses it: the key (absent: `absent`), below 0
+// read as 0.
+int runnerCount(const char* key, int absent);
+// The same as the counters show it, in decimal digits.
+std::string runnerCountText(const char* key, int absent);
+
+// Reads the count (runnerCount), adds `change` saturating at the int range,
 // writes the result back at once and returns it.
 int runnerAddInt(const char* key, int absent, int change);
 

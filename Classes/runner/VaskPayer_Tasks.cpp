@@ -116,7 +116,7 @@ void VaskPayer::isGameover(Node* node) {
 
     KeyValueStore& store = KeyValueStore::shared();
     PlayVaskMenu* m = menu();
-    if (!store.getBool(kKeyIsFirstRelive, kFirstReliveAbsent) && store.getInt(kKeyBolus, kBolusAbsent) > 0 && m &&
+    if (!store.getBool(kKeyIsFirstRelive, kFirstReliveAbsent) && runnerCount(kKeyBolus, kBolusAbsent) > 0 && m &&
         m->offerRelive()) {
         pauseSchedulerAndActions();
         return;

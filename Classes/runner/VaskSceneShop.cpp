@@ -7,7 +7,6 @@
 //   [SECTION] The treasure box
 #include "runner/VaskSceneShop.h"
 
-#include <cstdio>
 
 #include "action/Actions.h"
 #include "action/Animate.h"
@@ -74,12 +73,6 @@ constexpr const char* kBoxClosed = "box.png";
 constexpr const char* kBoxOpen = "boxOpen.png";
 
 KeyValueStore& store() { return KeyValueStore::shared(); }
-
-std::string decimal(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return text;
-}
 
 Node* pictureAt(Node* parent, const char* file, Vec2 anchor, Vec2 position, int z = 0) {
     Sprite* s = Sprite::create(file);
@@ -195,8 +188,8 @@ void VaskSceneShop::checkShop() {
 
 void VaskSceneShop::showShop() {
     for (int i = 0; i < kCountedRows; ++i)
-        countLabels[i]->setString(decimal(store().getInt(kStockKeys[i], kStockAbsent[i])));
-    coinLabel->setString(decimal(store().getInt(kKeyMoneyCount, kMoneyAbsent)));
+        countLabels[i]->setString(runnerCountText(kStockKeys[i], kStockAbsent[i]));
+    coinLabel->setString(runnerCountText(kKeyMoneyCount, kMoneyAbsent));
 }
 
 // [SECTION] Buying
@@ -206,7 +199,7 @@ bool VaskSceneShop::isBusy() const { return boxLayer->isVisible() || rewardBoard
 void VaskSceneShop::chooseIndex(Node* sender) {
     if (isBusy()) return;
     playRunnerEffect(kClick);
-    int coins = store().getInt(kKeyMoneyCount, kMoneyAbsent);
+    const int coins = runnerCount(kKeyMoneyCount, kMoneyAbsent);
     for (int row = 0; row < kRows; ++row) {
         if (sender != buyItems[row]) continue;
         if (coins >= kShopRows[row].price) {

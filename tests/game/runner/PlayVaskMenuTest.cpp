@@ -62,22 +62,25 @@ TEST_F(PlayVaskMenuTest, TheShieldButtonGivesFiveAtZeroThenRaisesOneShieldAtATim
     EXPECT_EQ(menu()->shieldLabel->getString(), "4");
 }
 
-TEST_F(PlayVaskMenuTest, NegativeStocksShowDigitsOnlyAndTheirButtonsRefuse) {
-    store().setInt(kKeyBolus, -1);
-    store().setInt(kKeyDefense, -3);
+TEST_F(PlayVaskMenuTest, StocksBelowZeroFromADamagedStoreShowAndActAsZero) {
+    openStoreFile("int bolus -5\nint defense -3\n");
     openOnGround(1);
     tick(1);
-    const auto& cells = menu()->potionLabel->cells();
-    ASSERT_EQ(cells.size(), 2u);
-    EXPECT_FALSE(cells[0].drawn) << "a blank cell for the minus";
-    EXPECT_TRUE(cells[1].drawn);
-    EXPECT_EQ(menu()->potionLabel->getString(), "-1");
+    for (engine::LabelAtlas* counter : {menu()->potionLabel, menu()->shieldLabel}) {
+        EXPECT_EQ(counter->getString(), "0");
+        ASSERT_EQ(counter->cells().size(), 1u) << "no cell for a sign the sheet lacks";
+        EXPECT_TRUE(counter->cells()[0].drawn);
+    }
+    EXPECT_EQ(menu()->reliveItem, nullptr) << "no potion to revive with";
     press(menu()->bigItem);
-    press(menu()->shieldItem);
     EXPECT_EQ(player->bigFrames, 0);
+    EXPECT_EQ(stock(kKeyBolus), -5) << "kept until the game writes it";
+    press(menu()->shieldItem);  // as at 0: the gift of five, no shield raised
     EXPECT_EQ(player->shieldSprite, nullptr);
-    EXPECT_EQ(stock(kKeyBolus), -1);
-    EXPECT_EQ(stock(kKeyDefense), -3);
+    EXPECT_EQ(stock(kKeyDefense), 5);
+    tick(1);
+    EXPECT_EQ(menu()->shieldLabel->getString(), "5");
+    EXPECT_EQ(menu()->potionLabel->getString(), "0");
 }
 
 TEST_F(PlayVaskMenuTest, ThePotionMakesThePlayerBigOnceAndSpeedsTheWorldUp) {

@@ -1,23 +1,29 @@
 // RunnerPlayFixture: the runner fixture (800 x 480, a fresh store with the
 // guide off, chunk maps of the test's own) with the helpers the enemy,
-// task, guide, menu and shop tests share: the recording audio emptied, the
-// menu of the running stage, and setting the generator's next draw.
+// task, guide, menu and shop tests share: the recorded audio, the menu of
+// the running stage, a store read from a file of the test's own, and
+// setting the generator's next draw.
 #pragma once
 #include <cstdint>
+#include <fstream>
 #include <string>
 
+#include "FreshStore.h"
 #include "RunnerFixture.h"
 #include "base/Random.h"
 #include "runner/PlayVaskMenu.h"
 
 class RunnerPlayFixture : public RunnerFixture {
 protected:
-    void SetUp() override {
-        RunnerFixture::SetUp();
-        audio().clear();
-    }
-
     engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
+    // The store read back from a file holding `entries` (lines of the
+    // store's own format), as the app opens it at start, the guide off.
+    void openStoreFile(const std::string& entries) {
+        const std::filesystem::path dir = useTempDataDir("runner-store");
+        std::ofstream(dir / engine::KeyValueStore::kFileName) << "keyvalues 1\n" << entries;
+        freshStoreIn(dir.string());
+        store().setBool(kKeyIsGuide, false);
+    }
     engine::RecordingAudioBackend& audio() { return *engine::AudioEngine::shared().recording(); }
     int countEffect(const std::string& file) {
         int n = 0;

@@ -44,8 +44,7 @@ TEST_F(RunnerStateTest, ReadAddWriteStartsFromTheAbsentValueAndSaturates) {
         {0, false, 30, 530},              // a new player's 500 coins plus the change
         {100, true, -40, 60},
         {INT_MAX - 5, true, 10, INT_MAX},
-        {INT_MIN + 5, true, -10, INT_MIN},
-        {-3, true, 2, -1},                // the guided run may take potions below 0
+        {INT_MIN + 5, true, 10, 10},      // a damaged store's count goes on from 0
     };
     for (const Case& c : cases) {
         engine::KeyValueStore::shared().reset();

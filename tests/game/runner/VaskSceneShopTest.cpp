@@ -57,6 +57,27 @@ TEST_F(VaskSceneShopTest, AFreshStoreShowsItsDefaultsAndANewPlayerCanBuyNothing)
     expectNothingMissing();
 }
 
+TEST_F(VaskSceneShopTest, StocksAndCoinsBelowZeroFromADamagedStoreShowAsZeroAndCountOnFromZero) {
+    openStoreFile("int bolus -5\nint defense -3\nint moneyCount -7\n");
+    openShop();
+    EXPECT_EQ(counter(kPotion), "0");
+    EXPECT_EQ(counter(kShield), "0");
+    EXPECT_EQ(shop->coinLabel->getString(), "0");
+    for (int row : {kPotion, kBox, kShield, kPet}) buy(row);
+    EXPECT_FALSE(shop->boxLayer->isVisible());
+    EXPECT_EQ(coins(), -7) << "nothing bought, nothing written";
+    EXPECT_EQ(store().getInt("bolus"), -5);
+    EXPECT_EQ(store().getInt("defense"), -3);
+    store().setInt("moneyCount", 1000);
+    buy(kPotion);
+    EXPECT_EQ(store().getInt("bolus"), 1) << "the purchase counts on from 0";
+    EXPECT_EQ(counter(kPotion), "1");
+    EXPECT_TRUE(logged("\"bolus\" held -5"));
+    tick(1);
+    EXPECT_EQ(counter(kShield), "0");
+    EXPECT_EQ(store().getInt("defense"), -3);
+}
+
 TEST_F(VaskSceneShopTest, PotionAndShieldPayTheirPriceAndRaiseTheirStock) {
     store().setInt("moneyCount", 2000);
     openShop();
@@ -167,11 +188,9 @@ TEST_F(VaskSceneShopTest, DamagedStockAndCoinValuesDrawDigitsAndCannotWrap) {
     store().setInt("bolus", -7);
     store().setInt("defense", INT_MAX);
     openShop();
-    EXPECT_EQ(counter(0), "-7");
-    const auto& cells = shop->countLabels[0]->cells();
-    ASSERT_EQ(cells.size(), 2u);
-    EXPECT_FALSE(cells[0].drawn) << "the minus sign is not on the digit sheet";
-    EXPECT_TRUE(cells[1].drawn);
+    EXPECT_EQ(counter(0), "0") << "the digit sheet has no minus sign";
+    ASSERT_EQ(shop->countLabels[0]->cells().size(), 1u);
+    EXPECT_TRUE(shop->countLabels[0]->cells()[0].drawn);
 
     buy(kShield);
     EXPECT_EQ(store().getInt("defense"), INT_MAX) << "the stock stops at the int's limit";
@@ -188,7 +207,7 @@ TEST_F(VaskSceneShopTest, DamagedStockAndCoinValuesDrawDigitsAndCannotWrap) {
     tick(kSlideFrames + 1);
     buy(kPotion);
     EXPECT_EQ(coins(), -50) << "a negative purse buys nothing";
-    EXPECT_EQ(shop->coinLabel->getString(), "-50");
+    EXPECT_EQ(shop->coinLabel->getString(), "0");
 }
 
 TEST_F(VaskSceneShopTest, TheUnreachedFreeOpeningDrawsTwoRewardsWithoutCharging) {
