@@ -141,8 +141,9 @@ public:
     void checkMoney();
     void deleteJewelCallBack(engine::Node* coin);
     void tmxAddBorad(engine::TiledMap* chunk);
-    // A hit that hurts: obstacles; fire and strikes pass canKnockFlight false
-    // (they never meet a flying player) and their chunk for the game over.
+    // A hit that hurts: obstacles and enemy strikes, which knock a flying
+    // player down; fire passes canKnockFlight false (it never meets a flying
+    // player). Each passes its chunk for the game over.
     void hurtingHit(engine::Node* chunk, bool canKnockFlight = true);
     // The chunk holding screen x px (first in child order), or nullptr.
     engine::TiledMap* chunkAt(int px) const;
