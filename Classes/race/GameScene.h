@@ -597,12 +597,15 @@ public:
     int lanePromptMode = 0;                // 1: left prompt due, 2: right prompt due
     int teachPhase = -240;                 // step 2's frame and phase counter
     int teachEnemyState = 0;               // 4: an enemy was removed during the tutorial
+    bool teachShieldEndSeen = false;       // a shield ended at step 19, before the step that waits for it
 
 private:
     void teachSlideIn(const char* text);
     void teachSlideOut(engine::Vec2 to = engine::Vec2(540, 500));
     // A tap's confirmation: next step, the course mark moved, race resumed.
     void teachConfirm();
+    // A shield is on, or picked up and about to come on.
+    bool isShieldRunning() const;
     void teachHideHand();
     void teachShowHand(engine::Vec2 at);
     void teachEnd();

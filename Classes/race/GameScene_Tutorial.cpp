@@ -20,6 +20,14 @@
 //   before that does nothing.
 // - The special-move press at step 100 moves on only with a full energy
 //   bar, so a press before it fills cannot strand the tutorial at step 101.
+// - Step 20 waits for the shield to end, but a dash item pressed at the
+//   step-19 prompt runs the race with a shield of its own, which can end
+//   before the tap. A shield end at step 19 is remembered, and when the tap
+//   finds no shield running it moves on at once, as if the end had just
+//   come; the item's boost and shield are left as they are. The other
+//   timer steps cannot find their end past: step 21's boost and step 101's
+//   volley start only with the press the paused step waits for (a boost
+//   still running at step 21 ends it instead, which moves on too).
 //
 // Index: Tutorial / Controls / Lesson objects
 #include "race/GameScene.h"
@@ -135,8 +143,11 @@ void GameScene::teachTap() {
         case 10:
         case 13:
         case 16:
+            teachConfirm();
+            break;
         case 19:
             teachConfirm();
+            if (teachShieldEndSeen && !isShieldRunning()) teachShieldEnded();
             break;
         case 14:
             if (teachEnemyState != 1) return;
@@ -390,7 +401,10 @@ void GameScene::teachCoinBlock() {
 }
 
 // The boat's timer ends.
+bool GameScene::isShieldRunning() const { return boat_ && (boat_->isShield || boat_->shieldStart); }
+
 void GameScene::teachShieldEnded() {
+    if (teachStep == 19) teachShieldEndSeen = true;
     if (teachStep != 20) return;
     engine::addSaturating(daoju4Count, 1);
     if (itemCountLabel) itemCountLabel->setString(format("%d", daoju4Count));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "RecordFile.h"
 #include "app/Shop.h"
 #include "app/iTools.h"
 #include "audio/AudioEngine.h"
@@ -94,19 +95,14 @@ protected:
     void writeHostileRecord(const HostileCase& c) {
         std::mt19937 rng(20261226);
         std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
-        std::vector<int> slots;
+        std::vector<int32_t> slots;
         for (int n = 0; n < Shop::kSlotCount; ++n) slots.push_back(Shop::slot(n));
         if (c.fill == Fill::RandomEverything) {
             for (int& v : slots) v = any(rng);
         } else {
             for (int n : kCounterSlots) slots[n] = c.fill == Fill::Value ? c.value : any(rng);
         }
-        std::ofstream out(dataDir / "good_rms", std::ios::binary);
-        for (int v : slots) {
-            const uint32_t u = static_cast<uint32_t>(v);
-            const char b[4] = {char(u & 0xff), char(u >> 8 & 0xff), char(u >> 16 & 0xff), char(u >> 24)};
-            out.write(b, 4);
-        }
+        writeRecordFile(dataDir / "good_rms", slots);
     }
 
     template <class L>

@@ -1,9 +1,12 @@
 // The guided first race: the lane lesson's prompts and gates, the jump
 // lesson, taps that confirm (and those that must not), the enemy lesson, the
-// timer-driven steps, the end that writes the record, and one whole guided
-// race walked through with the harness.
+// timer-driven steps, the end that writes the record, one whole guided race
+// walked through with the harness, and the same race with a dash item
+// bought before it.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "race/Daoju.h"
 #include "race/DropGood.h"
@@ -12,6 +15,7 @@
 #include "race/Platform.h"
 #include "race/Qizi.h"
 #include "RaceFixture.h"
+#include "RecordFile.h"
 #include "base/Random.h"
 #include "scene/Menu.h"
 
@@ -20,6 +24,7 @@ namespace {
 constexpr int kRaceStartFrames = 210;  // the race-start countdown
 constexpr int kSlideFrames = 42;       // a panel move: 0.5 s + 0.2 s
 constexpr int kRecordTutorialSlot = 524 / 4;
+constexpr int kRecordDashItemSlot = 84;
 const engine::Vec2 kLeftButton{75, 82};
 const engine::Vec2 kWater{270, 600};  // a tap on the race layer, on no button
 
@@ -44,12 +49,16 @@ protected:
         engine::AnimationSetLoader::shared().loadSet("shou.xml");
         GameScene::teacheIsOver = 0;
         HeroType::heroType = boatType;
+        ASSERT_NO_FATAL_FAILURE(beforeRace());
         race = startRace();
         ASSERT_NE(race, nullptr);
         tick(kRaceStartFrames + kSlideFrames);
         ASSERT_EQ(race->teachStep, 2);
         ASSERT_FALSE(race->teachBusy);
     }
+
+    // The player's progress as the race starts; a fresh player by default.
+    virtual void beforeRace() {}
 
     // Ticks until done() holds; the frames ticked, or -1 past max.
     int tickUntil(const std::function<bool()>& done, int max) {
@@ -87,6 +96,36 @@ protected:
         harness::tap(kLeftButton);
         ASSERT_EQ(race->lanePromptMode, 2);
         ASSERT_GE(tickUntil([&] { return race->teachPhase == -2; }, 200), 0);
+    }
+
+    // Plays the guided race from its start up to the shield prompt (step
+    // 19), just opened.
+    void walkToShieldPrompt() {
+        ASSERT_NO_FATAL_FAILURE(toRightPrompt());
+        ASSERT_TRUE(harness::pressMenuItem(race->rightButton));
+        ASSERT_GE(tickUntil([&] { return race->teachPhase == 2; }, 3000), 0);
+        settle();
+        swipeUp();
+        ASSERT_EQ(race->teachPhase, 3);
+        ASSERT_GE(tickUntil([&] { return race->teachStep == 4; }, 3000), 0);
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt(4, "发现宝藏啦"));
+        ASSERT_GE(tickUntil([&] { return race->teachStep == 7; }, 5000), 0);
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt(7, "穿过旗帜获得加速"));
+        ASSERT_GE(tickUntil([&] { return race->teachStep == 10; }, 5000), 0);
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt(10, "积分可以让你达到目标"));
+        ASSERT_GE(tickUntil([&] { return race->teachStep == 13; }, 5000), 0);
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt(13, "躲避障碍物"));
+        ASSERT_GE(tickUntil([&] { return race->teachEnemyState == 1; }, 5000), 0);
+        settle();
+        harness::tap(kWater);
+        ASSERT_EQ(race->teachEnemyState, 3);
+        // The lesson enemy is shot down: its explosion's end hides it.
+        ASSERT_EQ(race->platformArray.count(), 1);
+        race->platformArray.at(0)->setVisible(false);
+        ASSERT_GE(tickUntil([&] { return race->teachEnemyState == 4; }, 2), 0);
+        ASSERT_GE(tickUntil([&] { return race->teachStep == 16; }, 8000), 0);
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt(16, "血量不足，快补充吧"));
+        ASSERT_GE(tickUntil([&] { return race->teachStep == 19; }, 5000), 0);
     }
 
     // The step has opened its prompt; after the slide a tap confirms it.
@@ -432,31 +471,7 @@ TEST_F(RaceTutorial, LastTapEndsTheTutorialAndWritesTheRecordAtOnce) {
 // ---- The whole guided race ----
 
 TEST_F(RaceTutorial, AGuidedRaceWalksThroughEveryStepToTheEnd) {
-    ASSERT_NO_FATAL_FAILURE(toRightPrompt());
-    ASSERT_TRUE(harness::pressMenuItem(race->rightButton));
-    ASSERT_GE(tickUntil([&] { return race->teachPhase == 2; }, 3000), 0);
-    settle();
-    swipeUp();
-    ASSERT_EQ(race->teachPhase, 3);
-    ASSERT_GE(tickUntil([&] { return race->teachStep == 4; }, 3000), 0);
-    ASSERT_NO_FATAL_FAILURE(confirmPrompt(4, "发现宝藏啦"));
-    ASSERT_GE(tickUntil([&] { return race->teachStep == 7; }, 5000), 0);
-    ASSERT_NO_FATAL_FAILURE(confirmPrompt(7, "穿过旗帜获得加速"));
-    ASSERT_GE(tickUntil([&] { return race->teachStep == 10; }, 5000), 0);
-    ASSERT_NO_FATAL_FAILURE(confirmPrompt(10, "积分可以让你达到目标"));
-    ASSERT_GE(tickUntil([&] { return race->teachStep == 13; }, 5000), 0);
-    ASSERT_NO_FATAL_FAILURE(confirmPrompt(13, "躲避障碍物"));
-    ASSERT_GE(tickUntil([&] { return race->teachEnemyState == 1; }, 5000), 0);
-    settle();
-    harness::tap(kWater);
-    ASSERT_EQ(race->teachEnemyState, 3);
-    // The lesson enemy is shot down: its explosion's end hides it.
-    ASSERT_EQ(race->platformArray.count(), 1);
-    race->platformArray.at(0)->setVisible(false);
-    ASSERT_GE(tickUntil([&] { return race->teachEnemyState == 4; }, 2), 0);
-    ASSERT_GE(tickUntil([&] { return race->teachStep == 16; }, 8000), 0);
-    ASSERT_NO_FATAL_FAILURE(confirmPrompt(16, "血量不足，快补充吧"));
-    ASSERT_GE(tickUntil([&] { return race->teachStep == 19; }, 5000), 0);
+    ASSERT_NO_FATAL_FAILURE(walkToShieldPrompt());
     ASSERT_NO_FATAL_FAILURE(confirmPrompt(19, "试试无敌吧"));
     ASSERT_GE(tickUntil([&] { return race->teachStep == 21; }, 5000), 0);
     EXPECT_TRUE(frozen());
@@ -475,4 +490,71 @@ TEST_F(RaceTutorial, AGuidedRaceWalksThroughEveryStepToTheEnd) {
     tick(600);  // a normal race from here on
     EXPECT_FALSE(frozen());
     EXPECT_EQ(missingNames(), "");
+}
+
+// ---- A dash item bought before the first race ----
+
+// The record of a player who bought a dash item before the first race: one
+// item held (slot 84), the tutorial not done (slot 131).
+class RaceTutorialWithDashItem : public RaceTutorial {
+protected:
+    void beforeRace() override {
+        std::vector<int32_t> slots;
+        for (int n = 0; n < Shop::kSlotCount; ++n) slots.push_back(Shop::slot(n));
+        slots[kRecordDashItemSlot] = 1;
+        slots[kRecordTutorialSlot] = 0;
+        writeRecordFile(dataDir / "good_rms", slots);
+        Shop::readFromRMS_isBuy(0);
+        ASSERT_EQ(GameScene::daoju4Count, 1);
+        ASSERT_EQ(GameScene::teacheIsOver, 0);
+    }
+    static Hero* boat() { return GameScene::bird0; }
+    static bool shieldRunning() { return boat()->isShield || boat()->shieldStart; }
+};
+
+TEST_F(RaceTutorialWithDashItem, AShieldOverBeforeTheShieldPromptsTapMovesOnAtOnceKeepingTheBoost) {
+    ASSERT_NO_FATAL_FAILURE(walkToShieldPrompt());
+    settle();
+    // The item button closes the prompt and runs the race: its boost and
+    // shield come on, and the shield goes off while the step still waits
+    // for its tap.
+    ASSERT_TRUE(harness::pressMenuItem(race->itemButton));
+    EXPECT_FALSE(frozen());
+    EXPECT_EQ(GameScene::daoju4Count, 0);
+    ASSERT_GE(tickUntil([&] { return boat()->isShield == 1 && boat()->isBoost == 1; }, 60), 0);
+    ASSERT_GE(tickUntil([&] { return !shieldRunning(); }, 2000), 0);
+    ASSERT_EQ(race->teachStep, 19);
+    ASSERT_EQ(boat()->isBoost, 1) << "the boost outlasts the shield";
+    const int boostLeft = boat()->boostTime;
+    harness::tap(kWater);
+    EXPECT_EQ(race->teachStep, 21) << "no wait for a shield end that already came";
+    EXPECT_TRUE(frozen());
+    EXPECT_EQ(race->teachLabel->getString(), "使用技能");
+    EXPECT_EQ(GameScene::daoju4Count, 1) << "the lesson's free item";
+    EXPECT_EQ(race->itemCountLabel->getString(), "1");
+    EXPECT_TRUE(race->itemButton->isEnabled());
+    EXPECT_EQ(boat()->isBoost, 1);
+    EXPECT_EQ(boat()->boostTime, boostLeft) << "the item's boost is kept, frozen with the race";
+    // The press resumes the race; the boost still running ends the step.
+    settle();
+    ASSERT_TRUE(harness::pressMenuItem(race->itemButton));
+    EXPECT_FALSE(frozen());
+    ASSERT_GE(tickUntil([&] { return race->teachStep == 100; }, boostLeft + 60), 0);
+    EXPECT_EQ(race->teachLabel->getString(), "攻击敌人");
+    EXPECT_EQ(missingNames(), "");
+}
+
+TEST_F(RaceTutorialWithDashItem, ATapWhileTheItemsShieldStillRunsWaitsForItsEnd) {
+    ASSERT_NO_FATAL_FAILURE(walkToShieldPrompt());
+    settle();
+    ASSERT_TRUE(harness::pressMenuItem(race->itemButton));
+    settle();  // the panel slides out
+    ASSERT_TRUE(shieldRunning());
+    harness::tap(kWater);
+    ASSERT_EQ(race->teachStep, 20);
+    EXPECT_FALSE(frozen());
+    ASSERT_GE(tickUntil([&] { return race->teachStep == 21; }, 2000), 0);
+    EXPECT_FALSE(shieldRunning());
+    EXPECT_TRUE(frozen());
+    EXPECT_EQ(race->teachLabel->getString(), "使用技能");
 }
