@@ -1,6 +1,7 @@
 #include "app/Activity.h"
 
 #include "base/Log.h"
+#include "core/Director.h"
 
 namespace {
 std::unique_ptr<Activity>& slot() {
@@ -22,6 +23,7 @@ bool StandInActivity::vibrate() {
 
 bool StandInActivity::exitGame() {
     engine::logLine("exitGame");
+    engine::Director::shared().end();  // no host to hand the exit to: the app ends
     return true;
 }
 

@@ -4,7 +4,7 @@
 //
 // Owns: the process-wide current activity (a stand-in until the platform
 // installs another: the JNI bridge on load, the desktop launcher, a test).
-// Depends on: engine/base/Log.
+// Depends on: engine/base/Log, engine/core/Director (the stand-in's exit).
 // Decisions:
 // - The game owns this interface; the platform implements it at its edge
 //   (platform/jni's JniActivity) and installs it with setCurrent. The game
@@ -18,7 +18,8 @@
 //   setCurrent invalidates.
 // - exitGame and moreGame (the main menu's) hand the flow to the host and
 //   expect nothing back but whether the host had the method; the stand-in
-//   logs them.
+//   logs them, and its exitGame ends the app (Director::end), as the
+//   runner's stand-in host does: on the desktop there is no host to leave to.
 #pragma once
 #include <memory>
 #include <optional>
@@ -42,7 +43,8 @@ public:
 
 // The host where there is none (the desktop launcher, tests): the sound
 // answer is a switch (the launcher's --sound on|off), a vibration is a log
-// line "vibrate", the menu calls log "exitGame" and "moreGame".
+// line "vibrate", the menu calls log "exitGame" and "moreGame", and the exit
+// ends the app.
 class StandInActivity : public Activity {
 public:
     explicit StandInActivity(bool soundOn = true) : soundOn_(soundOn) {}

@@ -10,6 +10,7 @@
 #include "assets/SpriteFrame.h"
 #include "core/Director.h"
 #include "desktop/InputScript.h"
+#include "frontend/MainMenuScene.h"
 #include "race/GameScene.h"
 #include "runner/PlayVaskMenu.h"
 #include "runner/VaskPayer.h"
@@ -82,6 +83,21 @@ void InputMaker::collectTargets(engine::Node* n, bool guided, std::vector<Target
         }
     }
     for (engine::Node* child : n->getChildren()) collectTargets(child, guided, out);
+}
+
+// The main menu's Exit ends the app on the desktop: it stays a target in few
+// gestures, so runs go on to the screens beyond.
+void InputMaker::keepExitRare(engine::Scene* scene, std::vector<Target>& targets) {
+    constexpr int kExitButton = 3;  // play, help, settings, exit, ...
+    constexpr double kExitKept = 0.03;
+    for (engine::Node* c : scene->getChildren()) {
+        auto* menu = dynamic_cast<MainMenuScene*>(c);
+        if (!menu || !menu->buttons() || menu->buttons()->getChildrenCount() <= kExitButton) continue;
+        engine::Vec2 exit = centreOf(menu->buttons()->getChildren()[kExitButton]);
+        if (chance(kExitKept)) return;
+        targets.erase(std::remove_if(targets.begin(), targets.end(), [&](const Target& t) { return t.at == exit; }),
+                      targets.end());
+    }
 }
 
 // The tap the runner's guide panel asks for, when one shows.
@@ -185,6 +201,7 @@ void InputMaker::planGesture(engine::Scene* scene, GameScene* race, VaskPayer* s
     ++gestures_;
     std::vector<Target> targets, guided;
     collectTargets(scene, false, targets);
+    keepExitRare(scene, targets);
     for (const Target& t : targets)
         if (t.guided) guided.push_back(t);
     const bool play = race || stage;

@@ -19,7 +19,8 @@
 // - In play (a race, a runner stage) taps anywhere are more frequent (the
 //   runner jumps on the right half and attacks on the left), and tilts in a
 //   race. The Back key is rare on the runner's home screens, where it
-//   leaves the app and ends the run. Half the runs play the runner's stages
+//   leaves the app and ends the run, and so is a tap aimed at the boat
+//   game's Exit button, which does the same. Half the runs play the runner's stages
 //   patiently: only taps anywhere and swipes, no buttons (pause, shop) and
 //   no Back, so that stages run to their end and pay their rewards.
 // - Screens reached: the game's layers (classes outside the engine derived
@@ -100,6 +101,7 @@ private:
     void back();
 
     void collectTargets(engine::Node* n, bool guided, std::vector<Target>& out) const;
+    void keepExitRare(engine::Scene* scene, std::vector<Target>& targets);
     bool runnerGuideTap(VaskPayer* stage, engine::Vec2& out);
     void planGesture(engine::Scene* scene, GameScene* race, VaskPayer* stage);
     void playGesture(const std::vector<Target>& targets, bool race);

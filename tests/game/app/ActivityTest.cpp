@@ -14,6 +14,7 @@
 #include "ScriptedActivity.h"
 #include "app/Activity.h"
 #include "app/NativeEntry.h"
+#include "core/Director.h"
 #include "core/EventQueue.h"
 
 namespace {
@@ -62,6 +63,19 @@ TEST_F(ActivityTest, StandInAnswersItsSwitchAndLogsVibration) {
     StandInActivity standIn(false);
     EXPECT_TRUE(standIn.vibrate());
     EXPECT_EQ(logged, std::vector<std::string>{"vibrate"});
+}
+
+TEST_F(ActivityTest, StandInsExitEndsTheAppAndNothingElseDoes) {
+    engine::Director& director = engine::Director::shared();
+    director.reset();
+    StandInActivity standIn;
+    EXPECT_TRUE(standIn.vibrate());
+    EXPECT_TRUE(standIn.moreGame());
+    EXPECT_FALSE(director.isEndRequested());
+    EXPECT_TRUE(standIn.exitGame());
+    EXPECT_TRUE(director.isEndRequested());
+    EXPECT_EQ(logged, (std::vector<std::string>{"vibrate", "moreGame", "exitGame"}));
+    director.reset();
 }
 
 TEST_F(ActivityTest, ScriptedAnswersAsToldAndCountsEveryCall) {

@@ -372,12 +372,16 @@ TEST_F(MainMenuTest, ExitAndMoreGamesGoToTheActivityAndNeedNoAnswer) {
     EXPECT_EQ(host->exitGameCalls(), 2);
     EXPECT_EQ(menuOnScreen(), m);
 
-    // The desktop stand-in logs what it was asked.
+    EXPECT_FALSE(engine::Director::shared().isEndRequested()) << "a host's exit is the host's to do";
+
+    // The desktop stand-in logs what it was asked, and its exit ends the app.
     Activity::setCurrent(nullptr);
     logLines.clear();
-    harness::pressMenuItem(item(m, kExit));
     harness::pressMenuItem(item(m, kMore));
-    EXPECT_EQ(logLines, (std::vector<std::string>{"exitGame", "moreGame"}));
+    EXPECT_FALSE(engine::Director::shared().isEndRequested());
+    harness::pressMenuItem(item(m, kExit));
+    EXPECT_EQ(logLines, (std::vector<std::string>{"moreGame", "exitGame"}));
+    EXPECT_TRUE(engine::Director::shared().isEndRequested());
 }
 
 // ---- Bubbles -------------------------------------------------------------------
