@@ -2,8 +2,10 @@
 # Draws every screen of the boat game and the race's moments, headless, into
 # build/gallery/*.png (logo, main menu, settings, help, about, achievements,
 # boat selection, upgrade, item shop, comic, loading, countdown, race, boss,
-# bonus phase, pause, revive offer, game over). Fails when an asset the game
-# asks for is missing on the way.
+# bonus phase, pause, revive offer, game over), then the runner's
+# (runner-*.png: title, stage choice, sign-in, exit toast, countdown, each
+# enemy kind, fire warning, guide panels, pause, lost and won boards, shop
+# and its box). Fails when an asset the game asks for is missing on the way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
