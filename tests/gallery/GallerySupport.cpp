@@ -1,4 +1,4 @@
-// Index: options / intended covers and pending cases / shots / the fixture / main.
+// Index: options / intended covers / shots / the fixture / main.
 #include "GallerySupport.h"
 
 #include <gtest/gtest.h>
@@ -26,40 +26,25 @@ std::string outDir = "gallery";
 LayoutMode layoutMode = LayoutMode::Count;
 size_t findingsSeen = 0;
 
-// [SECTION] Intended covers and pending cases
+// [SECTION] Intended covers
 
 constexpr float kHiddenByOverlay = 0.9f;
 
 // Pictures that cover words on purpose, and why: each is an overlay over
-// the screen behind it, so the words it covers (`word` "" for any) are that
-// screen's, not the overlay's own.
+// the screen behind it, so the words it covers are that screen's, not the
+// overlay's own.
 struct IntendedCover {
     const char* cover;
-    const char* word;
     const char* reason;
 };
 constexpr IntendedCover kIntendedCovers[] = {
-    {"a fill rgba(0, 0, 0, 200)", "", "the pause, the revive offer and the game over dim the race behind their boards"},
-    {"pause_board.png", "", "the pause board lies over the race's HUD while the race waits"},
-    {"fuhuo_board.png", "", "the revive offer's board lies over the race's HUD"},
-    {"score_board.png", "", "the game-over board slides in over the race and the revive offer it ends"},
-    {"choose.tmx tile 1", "", "the runner's stage choice comes in over the cover and switches its buttons off"},
-    {"signBackground1.png", "", "the runner's sign-in board comes in over the cover and switches its buttons off"},
-    {"pauseBoard.png", "", "the runner's pause board lies over the stage's pads while the stage waits"},
-    {"passBoard.png", "", "the runner's end board slides in over the stage's HUD, whose buttons no longer matter"},
-    {"box.png", "", "the runner's treasure box opens over the shop's rows, which take no presses meanwhile"},
-    {"boxBoard.png", "", "the runner's reward board lies over the shop's rows until it is confirmed"},
-};
-
-// Findings on screens still being mended, matched by moment and both nodes;
-// each leaves this table when its screen is fixed.
-struct PendingCase {
-    const char* moment;
-    const char* word;
-    const char* other;
-};
-constexpr PendingCase kPendingCases[] = {
-    {"", "", ""},
+    {"a fill rgba(0, 0, 0, 200)", "the pause, the revive offer and the game over dim the race behind their boards"},
+    {"choose.tmx tile 1", "the runner's stage choice comes in over the cover and switches its buttons off"},
+    {"signBackground1.png", "the runner's sign-in board comes in over the cover and switches its buttons off"},
+    {"pauseBoard.png", "the runner's pause board lies over the stage's pads while the stage waits"},
+    {"passBoard.png", "the runner's end board slides in over the stage's HUD, whose buttons no longer matter"},
+    {"box.png", "the runner's treasure box opens over the shop's rows, which take no presses meanwhile"},
+    {"boxBoard.png", "the runner's reward board lies over the shop's rows until it is confirmed"},
 };
 
 // A table's name matches a finding's node named bare or in quotes.
@@ -67,18 +52,12 @@ bool matches(const char* name, const std::string& node) {
     return *name && (node == name || node == "\"" + std::string(name) + "\"");
 }
 
-bool pending(const LayoutFinding& f) {
-    for (const PendingCase& p : kPendingCases)
-        if (matches(p.moment, f.moment) && matches(p.word, f.word) && f.other == p.other) return true;
-    return false;
-}
-
 }  // namespace
 
 bool intended(const LayoutFinding& f) {
     if (f.kind != LayoutFinding::Kind::Covered) return false;
     for (const IntendedCover& c : kIntendedCovers)
-        if (matches(c.cover, f.other) && (!*c.word || f.word == c.word)) return true;
+        if (matches(c.cover, f.other)) return true;
     return false;
 }
 
@@ -110,7 +89,7 @@ void shoot(const std::string& moment) {
     for (const LayoutFinding& f : layoutFindings(moment)) {
         ++findingsSeen;
         if (layoutMode == LayoutMode::Report) std::printf("layout: %s\n", describe(f).c_str());
-        if (layoutMode == LayoutMode::Enforce && !pending(f)) ADD_FAILURE() << describe(f);
+        if (layoutMode == LayoutMode::Enforce) ADD_FAILURE() << describe(f);
     }
 }
 

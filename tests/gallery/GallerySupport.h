@@ -6,7 +6,7 @@
 // Owns: the program's options and its main():
 //   --out DIR          where the pictures go (default "gallery")
 //   --layout-report    print every layout finding of every moment; never fail on them
-//   --layout           fail on every layout finding not in the pending table
+//   --layout           fail on every layout finding (ctest gallery_layout)
 // Without a layout option the check runs and its findings are counted in
 // one closing line, so the pictures alone never fail on them.
 // Depends on: EngineFixture, Screenshot, LayoutCheck, core/Director.

@@ -4,7 +4,7 @@
 // of them at once. Each test also checks that no asset name was missing on
 // the way.
 //
-// Run by tools/gallery.sh and by ctest (gallery). The pictures are in the
+// Run by tools/gallery.sh and by ctest (gallery, and gallery_layout with --layout). The pictures are in the
 // order a player meets them; names say what each shows.
 #include <gtest/gtest.h>
 
