@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <SDL.h>
@@ -194,6 +196,42 @@ TEST_F(LayoutCheckTest, AWordClippedAwayByItsListIsNotSeen) {
     std::vector<LayoutFinding> findings = check();
     ASSERT_EQ(findings.size(), 1u) << kinds(findings);
     EXPECT_EQ(findings[0].word, "\"Shown\"");
+}
+
+TEST_F(LayoutCheckTest, AStandInPicturesWordIsCheckedWhereTheGeneratorDrewIt) {
+    // The first whole stand-in picture the generator lists with a word,
+    // small enough to lie on the screen.
+    std::ifstream table(std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt");
+    std::string line, name, word;
+    float w = 0, h = 0, x = 0, y = 0, iw = 0, ih = 0;
+    while (word.empty() && std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::stringstream fields(line);
+        std::string size, ink;
+        std::getline(fields, name, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, ink, '\t');
+        std::getline(fields, word, '\t');
+        bool parsed = std::sscanf(size.c_str(), "%f %f", &w, &h) == 2 &&
+                      std::sscanf(ink.c_str(), "%f %f %f %f", &x, &y, &iw, &ih) == 4;
+        bool usable = parsed && w <= 500 && h <= 600 && std::filesystem::exists(std::string(BOATRACE_STANDIN_DIR) + "/" + name);
+        if (!usable) word.clear();
+    }
+    ASSERT_FALSE(word.empty()) << "no whole picture with a word in the table";
+
+    engine::Sprite* picture = engine::Sprite::create(name);
+    ASSERT_NE(picture, nullptr) << name;
+    picture->setAnchorPoint(Vec2(0, 0));
+    picture->setPosition(Vec2(20, 300));
+    scene->addChild(picture);
+    // On the word's ink (picture pixels, top left) and far below the picture.
+    label("12", Vec2(20 + x + iw / 2, 300 + h - y - ih / 2));
+    label("34", Vec2(270, 40));
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Overlap);
+    EXPECT_EQ(findings[0].word, "\"" + name + "\" (word \"" + word + "\")");
+    EXPECT_EQ(findings[0].other, "\"12\"");
 }
 
 }  // namespace
