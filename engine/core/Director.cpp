@@ -2,9 +2,12 @@
 
 #include "action/ActionManager.h"
 #include "base/Frames.h"
+#include "assets/SpriteFrame.h"
 #include "core/EventQueue.h"
+#include "core/Input.h"
 #include "core/KeyValueStore.h"
 #include "core/Scheduler.h"
+#include "core/TouchDispatcher.h"
 #include "core/Transitions.h"
 #include "scene/Scene.h"
 
@@ -14,6 +17,21 @@ Director& Director::shared() {
     static Director d;
     return d;
 }
+
+// Function-local statics die in the reverse order of their construction:
+// made first, these are still alive when the destructor below clears scenes.
+Director::Director() {
+    ActionManager::shared();
+    Scheduler::shared();
+    EventQueue::shared();
+    AutoreleasePool::shared();
+    InputDispatcher::shared();
+    TouchDispatcher::shared();
+    SpriteFrameCache::shared();
+    KeyValueStore::shared();
+}
+
+Director::~Director() { reset(); }
 
 Vec2 Director::windowToDesign(Vec2 pixel) const {
     float sx = frame_.width > 0 ? design_.width / frame_.width : 1;

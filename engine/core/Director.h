@@ -25,6 +25,9 @@
 // - Design resolution with exact fit: the design area is stretched to the
 //   whole window on both axes; window pixels (origin top left) map to
 //   design points (origin bottom left).
+// - The director outlives nothing it tears down: it makes the singletons a
+//   scene's clean-up calls before itself, so they are destroyed after it,
+//   and its destructor ends whatever still runs at process exit.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -95,7 +98,8 @@ public:
     void reset();
 
 private:
-    Director() = default;
+    Director();
+    ~Director();
     void applyPendingScene();
     void enterScene(Scene* scene);
     void exitScene(Scene* scene, bool cleanup);

@@ -7,6 +7,7 @@
 #include "action/Actions.h"
 #include "core/Director.h"
 #include "core/Transitions.h"
+#include "scene/Node.h"
 #include "scene/Scene.h"
 
 using namespace engine;
@@ -76,4 +77,24 @@ TEST_F(DirectorTest, TileTransitionsCoverThenUncover) {
     EXPECT_FLOAT_EQ(TransitionFadeTiles::tileScale(0, 0, 12, 21, 0.5f), 0.0f);
     EXPECT_FLOAT_EQ(TransitionFadeTiles::tileScale(11, 20, 12, 21, 0.5f), 1.0f);
     EXPECT_FLOAT_EQ(TransitionFadeTiles::tileScale(11, 20, 12, 21, 1.0f), 0.0f);
+}
+
+// A program that ends with a scene still running (a bench's early return, a
+// launcher error path) must exit cleanly: the static director's clean-up
+// still finds the action manager and scheduler alive.
+TEST(DirectorExit, ProcessEndsCleanlyWithASceneStillRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh child: statics built in this test's order
+    EXPECT_EXIT(
+        {
+            Director::shared();
+            Scene* scene = Scene::create();
+            Director::shared().runWithScene(scene);
+            Node* n = Node::create();
+            scene->addChild(n);
+            n->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+            n->schedule("u", [](float) {});
+            Director::shared().tick();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
