@@ -37,8 +37,9 @@
 // LOOK is KIND, then its text when the kind has one, then modifiers:
 //   KIND: see kLookKinds in StandIns.cpp; with a text: button, icon, label,
 //     panel (its text "Title|line|line@Y": body lines under the title, or
-//     on row Y; "@Y:W" in a column W wide at its left edge; a number on a
-//     panel is a see-through margin that tall above it), tag (a clear frame
+//     on row Y; "@Y:W[:H]" in a column W wide at its left edge, the row H
+//     high; a number on a panel is a see-through margin that tall above
+//     it), tag (a clear frame
 //     with a word on a banner, to tap), chain (a clear frame crossed by a
 //     chain, its word on a plate at the right end), sign (a pictogram on a
 //     disc, its text "PICTOGRAM [CAPTION]": pack, dash, jump, flags, rock,

@@ -203,7 +203,8 @@ TEST_F(Gallery, ReviveAndGameOver) {
     shoot("21-game-over");
 }
 
-// The front end's and garage's other faces: the switches off, achievements
+// The front end's and garage's other faces: the switches off, the help in
+// English (its pages stacked, as the screen lays them out), achievements
 // collected, the lower boats of the list, the shop after a pack and an item
 // were bought (their effects played out), the comic's page complete.
 TEST_F(Gallery, FrontEndAndGarageStates) {
@@ -216,6 +217,9 @@ TEST_F(Gallery, FrontEndAndGarageStates) {
     tick(40);
     shoot("03b-settings-switches-off");
     iTools::isSound0 = 1;
+
+    open(HelpScene::scene(), 60);  // in English: pages 1, 3 and 4 stacked
+    shoot("04b-help-english");
 
     for (int i : {0, 1}) {
         Chengjiu::isChengjiu[i] = 1;

@@ -161,7 +161,8 @@ void label(Painter& p, const std::string& text, const Mods& m) {
 // "Title|line|line@Y": lines after the title sit evenly below it, or with
 // "@Y" centred on the panel's row Y (pixels from its top), in its left part;
 // "@Y:W" puts that line in a column W wide at the panel's left edge, beside
-// what the screen lays over the rest of the row (a bar).
+// what the screen lays over the rest of the row (a bar); "@Y:W:H" also
+// gives the row's height.
 
 void panelBody(Painter& p, const std::vector<std::string>& lines, float y0, float top, float b) {
     float w = W(p), h = H(p), lineH = std::min(34.0f, (h - y0) / 12);
@@ -175,7 +176,9 @@ void panelBody(Painter& p, const std::vector<std::string>& lines, float y0, floa
             float y = y0 + static_cast<float>(std::atof(line.c_str() + at + 1));
             size_t colon = line.find(':', at);
             if (colon != std::string::npos) {
-                float column = static_cast<float>(std::atof(line.c_str() + colon + 1)), rowH = std::min(40.0f, (h - y0) / 6);
+                float column = static_cast<float>(std::atof(line.c_str() + colon + 1)), rowH = std::min(30.0f, (h - y0) / 6);
+                size_t tall = line.find(':', colon + 1);
+                if (tall != std::string::npos) rowH = static_cast<float>(std::atof(line.c_str() + tall + 1));
                 p.text(line.substr(0, at), b * 2, y - rowH / 2, column - b * 2, rowH, kWhite, kInk);
                 continue;
             }
@@ -194,7 +197,7 @@ void panelBody(Painter& p, const std::vector<std::string>& lines, float y0, floa
 // the screen hangs below its middle while the board stays clear of what
 // lies above.
 void panel(Painter& p, const std::string& text, const Mods& m) {
-    const float y0 = std::clamp(static_cast<float>(m.number(0, 0)), 0.0f, H(p) / 2);
+    const float y0 = std::clamp(static_cast<float>(m.number(0, 0)), 0.0f, std::max(0.0f, H(p) - 40));
     float w = W(p), h = H(p) - y0, r = std::min(18.0f, std::min(w, h) * 0.2f);
     Rgba c = m.colourOr(kPalette[9].colour);
     float b = std::max(2.0f, std::min(6.0f, std::min(w, h) * 0.05f));
