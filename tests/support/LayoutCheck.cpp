@@ -1,5 +1,5 @@
 // Index: thresholds / the word table / pictures' alpha / the walk / words /
-// opaque cover / the checks / describing a finding.
+// opaque cover / the checks / legibility / describing a finding.
 #include "LayoutCheck.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <SDL.h>
@@ -39,6 +40,10 @@ constexpr float kLineLeading = 0.1f;      // of the font size, above and below e
 constexpr float kGlyphWidth = 0.5f;      // of the line height: what hiding one character takes
 constexpr float kOverlapDepth = 0.3f;     // of the line height, across and down
 constexpr int kMaxSamplesAcross = 96, kMaxSamplesDown = 16;
+constexpr float kLegibleContrast = 2.0f;  // luminance ratio of a word's colour to what lies beneath
+constexpr float kOutlineContrast = 3.0f;  // a word's own light and dark: it carries an outline
+constexpr int kBeneathAlpha = 64;         // a picture this opaque at a point is what lies there
+constexpr int kMaxInkAcross = 32, kMaxInkDown = 8;
 
 // [SECTION] The word table
 
@@ -77,18 +82,18 @@ const std::map<std::string, std::vector<PictureWord>>& wordTable() {
     return table;
 }
 
-// [SECTION] Pictures' alpha
+// [SECTION] Pictures' pixels
 
-struct AlphaMap {
+struct PixelMap {
     int width = 0, height = 0;
-    std::vector<uint8_t> alpha;  // rows from the top; empty: not there (drawn as an opaque stand-in box)
+    std::vector<engine::Color4> pixels;  // rows from the top; empty: not there (drawn as an opaque stand-in box)
 };
 
-const AlphaMap& alphaOf(const std::string& file) {
-    static std::map<std::string, AlphaMap> cache;
+const PixelMap& pixelsOf(const std::string& file) {
+    static std::map<std::string, PixelMap> cache;
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
-    AlphaMap& map = cache[file];
+    PixelMap& map = cache[file];
     std::string path = engine::FileUtils::shared().find(file);
     SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -96,22 +101,23 @@ const AlphaMap& alphaOf(const std::string& file) {
     if (!rgba) return map;
     map.width = rgba->w;
     map.height = rgba->h;
-    map.alpha.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
+    map.pixels.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        for (int x = 0; x < rgba->w; ++x)
-            map.alpha[static_cast<size_t>(y * map.width + x)] =
-                static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        for (int x = 0; x < rgba->w; ++x) {
+            const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+            map.pixels[static_cast<size_t>(y * map.width + x)] = engine::Color4{p[0], p[1], p[2], p[3]};
+        }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return map;
 }
 
-// The alpha at texture coordinate (u, v), 0..1 across the piece's source
+// The pixel at texture coordinate (u, v), 0..1 across the piece's source
 // rectangle (v = 0 at the top), as the canvas maps it.
-int pieceAlpha(const engine::ImagePiece& piece, float u, float v) {
-    const AlphaMap& map = alphaOf(piece.file);
-    if (map.alpha.empty()) return 255;
+engine::Color4 piecePixel(const engine::ImagePiece& piece, float u, float v) {
+    const PixelMap& map = pixelsOf(piece.file);
+    if (map.pixels.empty()) return engine::Color4{};
     Rect src = piece.source;
     bool rotated = piece.rotated;
     if (src.size.width <= 0 || src.size.height <= 0) {
@@ -121,7 +127,13 @@ int pieceAlpha(const engine::ImagePiece& piece, float u, float v) {
     float x = rotated ? src.origin.x + (1 - v) * src.size.height : src.origin.x + u * src.size.width;
     float y = rotated ? src.origin.y + u * src.size.width : src.origin.y + v * src.size.height;
     int px = std::clamp(static_cast<int>(x), 0, map.width - 1), py = std::clamp(static_cast<int>(y), 0, map.height - 1);
-    return map.alpha[static_cast<size_t>(py * map.width + px)];
+    return map.pixels[static_cast<size_t>(py * map.width + px)];
+}
+
+// A picture's pixel as the canvas tints it: colour and alpha multiplied.
+engine::Color4 tinted(engine::Color4 pixel, engine::Color4 tint) {
+    auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); };
+    return engine::Color4{mul(pixel.r, tint.r), mul(pixel.g, tint.g), mul(pixel.b, tint.b), mul(pixel.a, tint.a)};
 }
 
 // [SECTION] The walk
@@ -169,16 +181,23 @@ Rect unite(const Rect& a, const Rect& b) {
 
 // [SECTION] Words
 
+
 struct Word {
     std::string name;
     Rect box;          // design points, inside its clip
     size_t call = 0;   // the last draw call that drew it
     engine::Node* node = nullptr;
     float lineHeight = 0;  // design points; 0: the box's height
+    // Where its colour comes from: a text label's colour, a number's own
+    // glyph pixels, or none to check (a stand-in's outlined word).
+    enum class Ink { Colour, OwnPixels, Outlined } ink = Ink::Outlined;
+    engine::Color4 colour{};  // Ink::Colour
 
     float line() const { return lineHeight > 0 ? std::min(lineHeight, box.size.height) : box.size.height; }
     // The area that hides one character of it.
     float glyphArea() const { return kGlyphWidth * line() * line(); }
+    // Whether losing `share` of its box loses it: much of it, or one character.
+    bool loses(float share) const { return share >= kCoveredShare || share * area(box) >= glyphArea(); }
 };
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -236,7 +255,8 @@ std::vector<Word> collectWords(const Walk& walk) {
             if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) {
                 Rect box = engine::transformRect(labelInk(label), call.world);
                 float scale = std::sqrt(std::fabs(call.world.a * call.world.d - call.world.b * call.world.c));
-                words.push_back(Word{quoted(label->getString()), box, i, node, label->getFontSize() * scale});
+                words.push_back(Word{quoted(label->getString()), box, i, node, label->getFontSize() * scale,
+                                     Word::Ink::Colour, call.color});
             }
             continue;
         }
@@ -251,7 +271,7 @@ std::vector<Word> collectWords(const Walk& walk) {
         auto found = glyphLabels.find(node);
         if (found == glyphLabels.end()) {
             glyphLabels[node] = words.size();
-            words.push_back(Word{quoted(text), call.worldQuad(), i, node});
+            words.push_back(Word{quoted(text), call.worldQuad(), i, node, 0, Word::Ink::OwnPixels});
         } else {
             Word& w = words[found->second];
             w.box = unite(w.box, call.worldQuad());
@@ -265,11 +285,11 @@ std::vector<Word> collectWords(const Walk& walk) {
 
 // [SECTION] Opaque cover
 
-// Whether a draw call puts an opaque pixel on design point p.
-bool opaqueAt(const DrawCall& call, const Rect& clip, Vec2 p) {
+// The pixel a draw call puts on design point p, tinted; false where it
+// draws nothing.
+bool pixelAt(const DrawCall& call, const Rect& clip, Vec2 p, engine::Color4& out) {
     if (!clip.containsPoint(p)) return false;
     if (call.kind == DrawCall::Kind::Triangles) {
-        int tint = call.color.a;
         Affine toLocal = call.world.inverse();
         Vec2 q = toLocal.apply(p);
         for (size_t t = 0; t + 2 < call.triangles.size(); t += 3) {
@@ -281,18 +301,29 @@ bool opaqueAt(const DrawCall& call, const Rect& clip, Vec2 p) {
             float l3 = 1 - l1 - l2;
             if (l1 < 0 || l2 < 0 || l3 < 0) continue;
             float u = l1 * a.uv.x + l2 * b.uv.x + l3 * c.uv.x, v = l1 * a.uv.y + l2 * b.uv.y + l3 * c.uv.y;
-            return pieceAlpha(call.image, u, v) * tint / 255 >= kOpaqueAlpha;
+            out = tinted(piecePixel(call.image, u, v), call.color);
+            return true;
         }
         return false;
     }
     Vec2 q = call.world.inverse().apply(p);
     if (!call.quad.containsPoint(q) || call.quad.size.width <= 0 || call.quad.size.height <= 0) return false;
-    if (call.kind == DrawCall::Kind::Fill) return call.color.a >= kOpaqueAlpha;
+    if (call.kind == DrawCall::Kind::Fill) {
+        out = call.color;
+        return true;
+    }
     if (call.kind != DrawCall::Kind::Image) return false;
     float u = (q.x - call.quad.minX()) / call.quad.size.width, v = (call.quad.maxY() - q.y) / call.quad.size.height;
     if (call.flipX) u = 1 - u;
     if (call.flipY) v = 1 - v;
-    return pieceAlpha(call.image, u, v) * call.color.a / 255 >= kOpaqueAlpha;
+    out = tinted(piecePixel(call.image, u, v), call.color);
+    return true;
+}
+
+// Whether a draw call puts an opaque pixel on design point p.
+bool opaqueAt(const DrawCall& call, const Rect& clip, Vec2 p) {
+    engine::Color4 pixel;
+    return pixelAt(call, clip, p, pixel) && pixel.a >= kOpaqueAlpha;
 }
 
 Rect callBounds(const DrawCall& call) {
@@ -362,7 +393,7 @@ void coverFindings(const Walk& walk, const std::vector<Word>& words, const std::
             if (!bounds.intersects(w.box)) continue;
             float share = coveredShare(w.box, call, walk.clipOf[i]);
             if (share >= kHiddenShare) hidden[k] = true;
-            if (share >= kCoveredShare || share * area(w.box) >= w.glyphArea())
+            if (w.loses(share))
                 out.push_back({LayoutFinding::Kind::Covered, moment, w.name, coverName(call, walk.owners[i]), share,
                                w.box, bounds});
         }
@@ -384,6 +415,124 @@ void overlapFindings(const std::vector<Word>& words, const std::vector<bool>& hi
             if (shared >= kOverlapShare || area(both) >= small.glyphArea())
                 out.push_back({LayoutFinding::Kind::Overlap, moment, x.name, y.name, shared, x.box, y.box});
         }
+}
+
+// [SECTION] Legibility
+
+double linear(uint8_t c) {
+    double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double luminance(engine::Color4 c) { return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b); }
+float contrast(engine::Color4 a, engine::Color4 b) {
+    double la = luminance(a), lb = luminance(b);
+    return static_cast<float>((std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+}
+
+// `top` drawn over an opaque `under` at its own alpha.
+engine::Color4 over(engine::Color4 top, engine::Color4 under) {
+    float a = static_cast<float>(top.a) / 255.0f;
+    auto mix = [a](uint8_t t, uint8_t u) {
+        return static_cast<uint8_t>(std::lround(static_cast<float>(t) * a + static_cast<float>(u) * (1 - a)));
+    };
+    return engine::Color4{mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+
+constexpr engine::Color4 kClearColour{0, 0, 0, 255};  // the renderer's, under everything
+
+struct Beneath {
+    engine::Color4 colour = kClearColour;
+    std::optional<size_t> top;  // the last call that drew there at kBeneathAlpha
+};
+
+// What the screen shows at p just before word `w` is drawn, leaving out
+// other words (those are overlaps) and the word's own earlier glyphs.
+Beneath beneath(const Walk& walk, const std::vector<Rect>& bounds, const Word& w, Vec2 p) {
+    Beneath b;
+    for (size_t i = 0; i < w.call; ++i) {
+        const DrawCall& call = walk.canvas.calls[i];
+        engine::Node* owner = walk.owners[i];
+        if (call.kind == DrawCall::Kind::Text || owner == w.node || isGlyphLabel(owner) ||
+            !bounds[i].containsPoint(p))
+            continue;
+        engine::Color4 pixel;
+        if (!pixelAt(call, walk.clipOf[i], p, pixel) || pixel.a == 0) continue;
+        b.colour = over(pixel, b.colour);
+        if (pixel.a >= kBeneathAlpha) b.top = i;
+    }
+    return b;
+}
+
+struct InkSample {
+    Vec2 at;
+    engine::Color4 colour;  // as drawn, with its alpha
+};
+
+// The word's colour on a grid over its box: a label's colour everywhere, a
+// number's where its own glyphs are opaque.
+std::vector<InkSample> inkSamples(const Walk& walk, const Word& w) {
+    int across = std::clamp(static_cast<int>(w.box.size.width / 3), 4, kMaxInkAcross);
+    int down = std::clamp(static_cast<int>(w.box.size.height / 3), 3, kMaxInkDown);
+    std::vector<InkSample> samples;
+    for (int j = 0; j < down; ++j)
+        for (int i = 0; i < across; ++i) {
+            Vec2 p(w.box.minX() + w.box.size.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(across),
+                   w.box.minY() + w.box.size.height * (static_cast<float>(j) + 0.5f) / static_cast<float>(down));
+            if (w.ink == Word::Ink::Colour) {
+                samples.push_back({p, w.colour});
+                continue;
+            }
+            std::optional<engine::Color4> own;
+            for (size_t c = 0; c <= w.call; ++c) {
+                engine::Color4 pixel;
+                if (walk.owners[c] == w.node && pixelAt(walk.canvas.calls[c], walk.clipOf[c], p, pixel) &&
+                    pixel.a >= kOpaqueAlpha)
+                    own = pixel;
+            }
+            if (own) samples.push_back({p, *own});
+        }
+    return samples;
+}
+
+// A word drawn with its own dark edge round light ink reads on anything.
+bool carriesOutline(const std::vector<InkSample>& samples) {
+    auto [dark, light] = std::minmax_element(samples.begin(), samples.end(), [](const InkSample& a, const InkSample& b) {
+        return luminance(a.colour) < luminance(b.colour);
+    });
+    return contrast(dark->colour, light->colour) >= kOutlineContrast;
+}
+
+void legibilityFindings(const Walk& walk, const std::vector<Word>& words, const std::vector<bool>& hidden,
+                        const Rect& screen, const std::string& moment, std::vector<LayoutFinding>& out) {
+    std::vector<Rect> bounds;
+    for (const DrawCall& call : walk.canvas.calls) bounds.push_back(callBounds(call));
+    for (size_t k = 0; k < words.size(); ++k) {
+        const Word& w = words[k];
+        if (hidden[k] || w.ink == Word::Ink::Outlined) continue;
+        std::vector<InkSample> samples = inkSamples(walk, w);
+        if (samples.empty() || (w.ink == Word::Ink::OwnPixels && carriesOutline(samples))) continue;
+        size_t faint = 0;
+        float faintContrast = 0;
+        std::map<std::optional<size_t>, size_t> under;  // the picture beneath each faint sample
+        for (const InkSample& s : samples) {
+            Beneath b = beneath(walk, bounds, w, s.at);
+            float c = contrast(over(s.colour, b.colour), b.colour);
+            if (c >= kLegibleContrast) continue;
+            ++faint;
+            faintContrast += c;
+            ++under[b.top];
+        }
+        float share = static_cast<float>(faint) / static_cast<float>(samples.size());
+        if (faint == 0 || !w.loses(share)) continue;
+        auto most = std::max_element(under.begin(), under.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        const std::optional<size_t>& top = most->first;
+        LayoutFinding f{LayoutFinding::Kind::Illegible, moment, w.name,
+                        top ? coverName(walk.canvas.calls[*top], walk.owners[*top]) : "the bare screen", share, w.box,
+                        top ? bounds[*top] : screen};
+        f.contrast = faintContrast / static_cast<float>(faint);
+        out.push_back(f);
+    }
 }
 
 // One finding a pair of nodes and a kind, e.g. a word under two equal fills.
@@ -415,6 +564,7 @@ std::vector<LayoutFinding> checkLayout(engine::Node* root, const std::string& mo
     outsideFindings(words, screen, moment, findings);
     coverFindings(walk, words, moment, hidden, findings);
     overlapFindings(words, hidden, moment, findings);
+    legibilityFindings(walk, words, hidden, screen, moment, findings);
     return unique(std::move(findings));
 }
 
@@ -437,6 +587,12 @@ std::string describe(const LayoutFinding& f) {
         return at + " overlaps " + f.other + " at " + box(f.otherBox) + " (" + std::to_string(percent) + "% shared)";
     case LayoutFinding::Kind::Covered:
         return at + " is " + std::to_string(percent) + "% covered by " + f.other + " drawn after it";
+    case LayoutFinding::Kind::Illegible: {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.1f:1", static_cast<double>(f.contrast));
+        return at + " is " + std::to_string(percent) + "% too faint to read on " + f.other +
+               " beneath it (contrast " + ratio + ")";
+    }
     }
     return at;
 }

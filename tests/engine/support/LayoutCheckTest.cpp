@@ -1,7 +1,9 @@
 // The layout check over small scenes: words that overlap, lie off the
-// screen's edge, or sit under the opaque pixels of a later picture, and the
-// look-alikes it must let pass (lines that touch, a word under a clear part
-// of a picture, a picture drawn before the word, a hidden or far-off board).
+// screen's edge, sit under the opaque pixels of a later picture or on a
+// picture of their own colour, and the look-alikes it must let pass (lines
+// that touch, a word under a clear part of a picture, a picture drawn before
+// the word, a hidden or far-off board, a word on a dark picture or with its
+// own outline).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "LayoutCheck.h"
 #include "core/Director.h"
 #include "scene/Canvas.h"
+#include "scene/LabelAtlas.h"
 #include "scene/LabelTTF.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
@@ -74,7 +77,8 @@ protected:
 std::string kinds(const std::vector<LayoutFinding>& findings) {
     std::string s;
     for (const auto& f : findings) {
-        s += f.kind == LayoutFinding::Kind::Outside ? "outside " : f.kind == LayoutFinding::Kind::Overlap ? "overlap " : "covered ";
+        static const char* const names[] = {"outside ", "overlap ", "covered ", "illegible "};
+        s += names[static_cast<int>(f.kind)];
         s += f.word + (f.other.empty() ? "" : " / " + f.other) + "; ";
     }
     return s;
@@ -232,6 +236,88 @@ TEST_F(LayoutCheckTest, AStandInPicturesWordIsCheckedWhereTheGeneratorDrewIt) {
     EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Overlap);
     EXPECT_EQ(findings[0].word, "\"" + name + "\" (word \"" + word + "\")");
     EXPECT_EQ(findings[0].other, "\"12\"");
+}
+
+// [SECTION] Legibility
+
+// A solid picture, or a character map of the digits 0-9 in 20 x 30 cells:
+// white blocks, with or without a dark edge round them.
+std::string solidPicture(const std::filesystem::path& dir, const std::string& name, SDL_Color c) {
+    std::string path = (dir / name).string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+std::string digitMap(const std::filesystem::path& dir, bool outlined) {
+    std::string path = (dir / (outlined ? "digits-outlined.png" : "digits.png")).string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0);
+    for (int cell = 0; cell < 10; ++cell) {
+        SDL_Rect edge{cell * 20 + 2, 2, 16, 26}, ink{cell * 20 + 5, 5, 10, 20};
+        if (outlined) SDL_FillRect(s, &edge, SDL_MapRGBA(s->format, 20, 20, 30, 255));
+        SDL_FillRect(s, &ink, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+struct WordOnPicture {
+    const char* name;
+    enum { Text, Digits, OutlinedDigits } word;
+    SDL_Color beneath;
+    bool illegible;
+};
+
+class LayoutCheckLegibility : public LayoutCheckTest, public ::testing::WithParamInterface<WordOnPicture> {};
+
+TEST_P(LayoutCheckLegibility, AWhiteWordIsFaintOnWhiteUnlessItCarriesAnOutline) {
+    const WordOnPicture& c = GetParam();
+    engine::Sprite* picture = engine::Sprite::create(solidPicture(dir_, "burst.png", c.beneath));
+    picture->setPosition(Vec2(270, 480));
+    scene->addChild(picture, -1);  // beneath the word, as a name's sparkle is
+    if (c.word == WordOnPicture::Text) {
+        label("Name", Vec2(270, 480));
+    } else {
+        auto* number = engine::LabelAtlas::create("120", digitMap(dir_, c.word == WordOnPicture::OutlinedDigits), 20, 30, '0');
+        number->setPosition(Vec2(240, 465));
+        scene->addChild(number);
+    }
+    std::vector<LayoutFinding> findings = check();
+    if (!c.illegible) {
+        EXPECT_TRUE(findings.empty()) << kinds(findings);
+        return;
+    }
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Illegible);
+    EXPECT_EQ(findings[0].word, c.word == WordOnPicture::Text ? "\"Name\"" : "\"120\"");
+    EXPECT_LT(findings[0].contrast, 1.2f);
+    std::string line = describe(findings[0]);
+    for (const char* part : {"moment", "burst.png", "too faint"}) EXPECT_NE(line.find(part), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutCheckLegibility,
+    ::testing::Values(WordOnPicture{"TextOnWhite", WordOnPicture::Text, {250, 250, 245, 255}, true},
+                      WordOnPicture{"TextOnDark", WordOnPicture::Text, {30, 40, 90, 255}, false},
+                      WordOnPicture{"DigitsOnWhite", WordOnPicture::Digits, {250, 250, 245, 255}, true},
+                      WordOnPicture{"DigitsOnDark", WordOnPicture::Digits, {30, 40, 90, 255}, false},
+                      WordOnPicture{"OutlinedDigitsOnWhite", WordOnPicture::OutlinedDigits, {250, 250, 245, 255}, false}),
+    CaseName());
+
+// What lies beneath is what shows through: a faint white veil leaves the
+// renderer's black under a white word, the same veil drawn solid blanks it.
+TEST_F(LayoutCheckTest, AWordOnASeeThroughPictureIsReadAgainstWhatShowsThrough) {
+    engine::Sprite* veil = engine::Sprite::create(solidPicture(dir_, "veil.png", SDL_Color{255, 255, 255, 255}));
+    veil->setPosition(Vec2(270, 480));
+    veil->setOpacity(40);
+    scene->addChild(veil, -1);
+    label("Name", Vec2(270, 480));
+    EXPECT_TRUE(check().empty()) << kinds(check());
+    veil->setOpacity(255);
+    EXPECT_FALSE(check().empty()) << "the same veil drawn solid blanks the word";
 }
 
 }  // namespace
