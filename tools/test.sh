@@ -41,6 +41,7 @@ whole_process() {
     pids+=($!)
   done
   for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ "$failed" -eq 0 ] && step "whole runs passed: ${test_programs[*]}, own order and shuffle seed $shuffle_seed"
   return "$failed"
 }
 
