@@ -681,10 +681,10 @@ void SdlCanvas::popClip() {
 
 void SdlCanvas::replayCalls() {
     recording_ = false;
-    std::vector<std::string> files;
+    std::vector<ImagePiece> pieces;
     for (const Call& c : calls_)
-        if ((c.kind == Call::Image || c.kind == Call::Triangles) && c.color.a > 0) files.push_back(c.image.file);
-    preload(files);
+        if ((c.kind == Call::Image || c.kind == Call::Triangles) && c.color.a > 0) pieces.push_back(c.image);
+    preload(pieces);
     std::vector<Call> calls;
     calls.swap(calls_);
     for (const Call& c : calls) {

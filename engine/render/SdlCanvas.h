@@ -4,7 +4,7 @@
 // Owns: the pictures it loaded (textures, by file name), the texts it
 // rendered (textures, by font, size, alignment and text), its clip stack.
 // Fonts are shared by all canvases (TTF fonts do not depend on a renderer).
-// Depends on: SDL2, SDL2_image, SDL2_ttf, pixman, render/PngReader,
+// Depends on: SDL2, SDL2_image, SDL2_ttf, pixman, render/PngReader, render/PixelMemory,
 // core/FileUtils (picture paths), base/Log, scene/Canvas (the interface).
 // Decisions:
 // - The world transform it is handed already ends in design-to-pixels (the
@@ -40,8 +40,12 @@
 //   drawn as copies at full colour are composited by pixman instead (SIMD
 //   source-over on premultiplied pixels, a solid mask for the opacity,
 //   nearest sampling when scaled) while the frame is opaque; everything else
-//   still goes through SDL, flushed first. Each piece is premultiplied once,
-//   when it is first drawn.
+//   still goes through SDL, flushed first. Each piece is premultiplied once:
+//   a scene's first pieces on the threads that decode their pictures (which
+//   also find the pictures that are all opaque: those are their own
+//   premultiplied image), any other when it is first drawn.
+// - Big picture buffers sit on huge pages (render/PixelMemory): a race's
+//   first frame otherwise spends much of its time in page faults.
 // - A picture that is not there is drawn as a stand-in: a box of the quad in
 //   a colour made from the piece's name (FNV-1a, stable across runs and
 //   machines), a darker outline and the name in small text. The name is a
@@ -72,9 +76,11 @@
 //   the texts drawn in the last frames once it holds too many, so a changing
 //   score does not grow it without end.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -87,6 +93,8 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 union pixman_image;
+
+#include "render/PixelMemory.h"
 
 namespace engine {
 struct PngPixels;
@@ -119,9 +127,10 @@ public:
     void pushClip(const Rect& designRect) override;
     void popClip() override;
 
-    // Decodes those of these picture files that are not loaded yet, several
-    // at once; the others load as drawn.
-    void preload(const std::vector<std::string>& files);
+    // Decodes the pictures of these pieces that are not loaded yet, several
+    // at once (headless, premultiplying the pieces drawn upright there too);
+    // the others load as drawn.
+    void preload(const std::vector<ImagePiece>& pieces);
     // Called after beginFrame: this frame's calls are kept until endFrame,
     // the pictures they draw are preloaded, then they are drawn in order
     // (a scene's first frame, whose pictures are all new).
@@ -153,12 +162,15 @@ private:
         // Made when SDL first draws it: headless, most pictures never need one.
         SDL_Texture* texture = nullptr;
         bool textureFailed = false;
-        std::unique_ptr<uint32_t[]> store;  // the pixels `pixels` views, when decoded here
+        PixelStore store;  // the pixels `pixels` views, when decoded here
         int width = 0, height = 0;
         // Premultiplied, for compositing: filled piece by piece as drawn
         // (pixman's own zeroed memory, so untouched pages cost nothing).
         pixman_image* image = nullptr;
+        PixelStore imageStore;  // the image's pixels, unless they are `pixels`
         bool imageIsPixels = false;  // opaque: the image is `pixels` themselves
+        std::set<std::array<int, 4>> premultiplied;  // pieces (x, y, w, h) already in the image
+        bool opaque = false;                          // known to hold only opaque pixels
     };
     // One piece as drawn: a rectangle of a texture (the picture's own, or
     // a copy in the orientation it is shown in) and what it holds.
@@ -185,6 +197,12 @@ private:
     Picture& picture(const std::string& file);
     // Makes `p` of decoded PNG pixels; false (nothing changed) when they are empty.
     bool adoptPng(Picture& p, const std::string& path, PngPixels& png);
+    // Gives `p` its image of the decoded pixels with these pieces
+    // premultiplied (safe off the caller's thread: it touches nothing shared).
+    static void prepareImage(Picture& p, PngPixels& png, const std::vector<Rect>& upright);
+    // Gives `p` an all-clear image of its size to premultiply into; false
+    // when there is no memory for it.
+    static bool makeClearImage(Picture& p, int width, int height);
     SDL_Texture* textureOf(Picture& p);
     // What SDL draws the piece from: its own copy, or its picture's texture.
     SDL_Texture* textureFor(Picture& p, const Piece& piece);

@@ -8,7 +8,8 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
-#include <set>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include <SDL.h>
@@ -82,6 +83,24 @@ void premultiplyInto(const SDL_Surface* s, int x, int y, int w, int h, pixman_im
     }
 }
 
+// Whether a piece's source names no pixels: then it is the whole picture.
+bool namesWhole(const Rect& source) {
+    return std::lround(source.size.width) <= 0 || std::lround(source.size.height) <= 0;
+}
+
+// The whole pixels of a picture a piece's source names.
+SDL_Rect pieceRect(const Rect& source, int pictureW, int pictureH) {
+    if (namesWhole(source)) return SDL_Rect{0, 0, pictureW, pictureH};
+    return SDL_Rect{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
+                    static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
+}
+
+bool everyPixelOpaque(const uint32_t* pixels, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if ((pixels[i] >> 24) != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 // [SECTION] Pictures
@@ -142,20 +161,45 @@ bool SdlCanvas::adoptPng(Picture& p, const std::string& path, PngPixels& png) {
     return true;
 }
 
-void SdlCanvas::preload(const std::vector<std::string>& files) {
+void SdlCanvas::preload(const std::vector<ImagePiece>& pieces) {
     if (!pngReaderAvailable()) return;
     std::vector<std::pair<std::string, std::string>> todo;  // file, path
-    std::set<std::string> seen;
-    for (const std::string& file : files) {
-        if (pictures_.count(file) || !seen.insert(file).second) continue;
-        std::string path = FileUtils::shared().find(file);
-        if (!path.empty() && endsWithPng(path)) todo.emplace_back(file, path);
+    std::map<std::string, size_t> index;                    // file: its place in todo
+    std::vector<std::vector<Rect>> upright;                 // by todo: pieces drawn straight from it
+    for (const ImagePiece& piece : pieces) {
+        if (pictures_.count(piece.file)) continue;
+        auto found = index.find(piece.file);
+        if (found == index.end()) {
+            std::string path = FileUtils::shared().find(piece.file);
+            if (path.empty() || !endsWithPng(path)) continue;
+            found = index.emplace(piece.file, todo.size()).first;
+            todo.emplace_back(piece.file, path);
+            upright.emplace_back();
+        }
+        if (!piece.rotated) upright[found->second].push_back(piece.source);
     }
     if (todo.size() < 2) return;  // nothing to share out
+    // The biggest first, so no thread is left with a big one at the end.
+    std::vector<uintmax_t> bytes(todo.size());
+    std::vector<size_t> order(todo.size());
+    for (size_t i = 0; i < todo.size(); ++i) {
+        std::error_code failed;
+        bytes[i] = std::filesystem::file_size(todo[i].second, failed);
+        if (failed) bytes[i] = 0;
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&bytes](size_t a, size_t b) { return bytes[a] > bytes[b]; });
+    // When compositing, the pieces drawn are premultiplied here too, off the caller's thread.
+    const bool compositing = targetImage_ != nullptr;
     std::vector<PngPixels> decoded(todo.size());
+    std::vector<Picture> made(todo.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < todo.size(); i = next++) decoded[i] = readPng(todo[i].second);
+        for (size_t n = next++; n < todo.size(); n = next++) {
+            size_t i = order[n];
+            decoded[i] = readPng(todo[i].second);
+            if (decoded[i].pixels && compositing) prepareImage(made[i], decoded[i], upright[i]);
+        }
     };
     size_t helpers = std::min<size_t>(todo.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
     helpers = std::min(helpers, kPreloadHelpers);
@@ -165,8 +209,36 @@ void SdlCanvas::preload(const std::vector<std::string>& files) {
     for (std::thread& t : threads) t.join();
     // A file that failed is left to load as drawn, which says why.
     for (size_t i = 0; i < todo.size(); ++i) {
-        Picture candidate;
-        if (adoptPng(candidate, todo[i].second, decoded[i])) pictures_[todo[i].first] = std::move(candidate);
+        if (adoptPng(made[i], todo[i].second, decoded[i]))
+            pictures_[todo[i].first] = std::move(made[i]);
+        else
+            freePicture(made[i]);
+    }
+}
+
+bool SdlCanvas::makeClearImage(Picture& p, int width, int height) {
+    p.imageStore = allocatePixels(static_cast<size_t>(width) * height);
+    if (p.imageStore)
+        p.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, p.imageStore.get(), width * 4);
+    if (!p.image) p.imageStore.reset();
+    return p.image != nullptr;
+}
+
+void SdlCanvas::prepareImage(Picture& p, PngPixels& png, const std::vector<Rect>& upright) {
+    uint32_t* pixels = png.pixels.get();
+    p.opaque = everyPixelOpaque(pixels, static_cast<size_t>(png.width) * png.height);
+    p.imageIsPixels = p.opaque;
+    if (p.opaque)
+        p.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, png.width, png.height, pixels, png.width * 4);
+    if (p.opaque || !makeClearImage(p, png.width, png.height)) return;
+    SDL_Surface view{};  // just what premultiplyInto reads
+    view.w = png.width;
+    view.h = png.height;
+    view.pitch = png.width * 4;
+    view.pixels = pixels;
+    for (const Rect& source : upright) {
+        SDL_Rect r = pieceRect(source, png.width, png.height);
+        if (p.premultiplied.insert({r.x, r.y, r.w, r.h}).second) premultiplyInto(&view, r.x, r.y, r.w, r.h, p.image);
     }
 }
 
@@ -216,14 +288,9 @@ void findContent(const SDL_Surface* s, int x, int y, int w, int h, Piece& out) {
 
 SdlCanvas::Piece& SdlCanvas::piece(const std::string& file, const Picture& p, const Rect& source, bool rotated,
                                    int orientation) {
-    int x = static_cast<int>(std::lround(source.origin.x)), y = static_cast<int>(std::lround(source.origin.y));
-    int w = static_cast<int>(std::lround(source.size.width)), h = static_cast<int>(std::lround(source.size.height));
-    if (w <= 0 || h <= 0) {
-        x = y = 0;
-        w = p.width;
-        h = p.height;
-        rotated = false;
-    }
+    const SDL_Rect r = pieceRect(source, p.width, p.height);
+    const int x = r.x, y = r.y, w = r.w, h = r.h;
+    if (namesWhole(source)) rotated = false;
     PieceKey key{file, x, y, w, h, rotated, orientation};
     auto it = pieces_.find(key);
     if (it != pieces_.end()) {
@@ -238,7 +305,13 @@ SdlCanvas::Piece& SdlCanvas::piece(const std::string& file, const Picture& p, co
         pc.y = y;
         pc.w = w;
         pc.h = h;
-        findContent(p.pixels, x, y, w, h, pc);
+        bool inside = x >= 0 && y >= 0 && x + w <= p.width && y + h <= p.height;
+        if (p.opaque && inside) {
+            pc.opaque = true;
+            pc.cx = x, pc.cy = y, pc.cw = w, pc.ch = h;
+        } else {
+            findContent(p.pixels, x, y, w, h, pc);
+        }
         return pc;
     }
     bool quarter = orientation & kQuarter;
@@ -335,13 +408,15 @@ bool SdlCanvas::composite(Picture& p, Piece& pc, const SDL_Rect& src, const SDL_
         if (!p.image) {
             // An opaque picture drawn whole (water, a backdrop) is premultiplied as it is.
             p.imageIsPixels = whole && pc.opaque;
-            p.image = p.imageIsPixels ? pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height,
-                                                                 static_cast<uint32_t*>(p.pixels->pixels),
-                                                                 p.pixels->pitch)
-                                      : clearImageFor(p.pixels);
+            if (p.imageIsPixels)
+                p.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height,
+                                                   static_cast<uint32_t*>(p.pixels->pixels), p.pixels->pitch);
+            else
+                makeClearImage(p, p.width, p.height);
             if (!p.image) return false;
         }
-        if (!p.imageIsPixels) premultiplyInto(p.pixels, pc.x, pc.y, pc.w, pc.h, p.image);
+        if (!p.imageIsPixels && p.premultiplied.insert({pc.x, pc.y, pc.w, pc.h}).second)
+            premultiplyInto(p.pixels, pc.x, pc.y, pc.w, pc.h, p.image);
         pc.image = p.image;
     }
     SDL_RenderFlush(renderer_);  // what SDL has queued lies below

@@ -401,6 +401,41 @@ TEST_F(RenderTest, ClearPartsOfAPieceShowWhatIsBelowAndTheRestIsDrawn) {
     EXPECT_EQ(p.countDifferent(Rect(250, 450, 40, 60), kGreen), 0) << "a clear piece changes nothing";
 }
 
+TEST_F(RenderTest, HalfClearPiecesBlendAlikeInAScenesFirstFrameAndInLaterOnes) {
+    // A big half-transparent atlas (red left, blue right) whose left piece the
+    // first frame draws, so it is decoded and premultiplied with the other
+    // first pictures; its right piece first shows in a later frame.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 540, 600, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect left{0, 0, 270, 600}, right{270, 0, 270, 600};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 128));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 128));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "atlas.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    writeSolid("white.png", 40, 40, kWhite);
+    scene->addChild(LayerColor::create(kGreen));
+    auto pieceAt = [&](const char* name, float x, float atlasX) {
+        SpriteFrame* f = SpriteFrame::create(name, "atlas.png", Rect(atlasX, 0, 270, 600), false, {}, Size(270, 600));
+        Sprite* sprite = Sprite::createWithSpriteFrame(f);
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(x, 0);
+        scene->addChild(sprite);
+    };
+    pieceAt("red half", 0, 0);
+    placed("white.png", 400, 800);
+    auto renderer = SdlRenderer::createHeadless(540, 960);
+    ASSERT_TRUE(renderer);
+    const Color4 redOverGreen{128, 127, 0, 255}, blueOverGreen{0, 127, 128, 255};
+    renderer->render(scene);
+    Picture first = lastFrame(*renderer);
+    EXPECT_TRUE(colorNear(first.atDesign(100, 300), redOverGreen)) << "the first frame";
+    EXPECT_TRUE(colorNear(first.atDesign(420, 820), kWhite));
+    pieceAt("blue half", 270, 270);
+    renderer->render(scene);
+    Picture later = lastFrame(*renderer);
+    EXPECT_TRUE(colorNear(later.atDesign(100, 300), redOverGreen));
+    EXPECT_TRUE(colorNear(later.atDesign(400, 300), blueOverGreen)) << "a piece first drawn later";
+}
+
 TEST_F(RenderTest, MirroredAndTurnedPiecesAreCopiedOnceAndTheCopiesStayBounded) {
     writeQuadrants("quads.png");
     auto renderer = SdlRenderer::createHeadless(540, 960);
