@@ -400,9 +400,9 @@ void GameScene::teachCoinBlock() {
         }
 }
 
-// The boat's timer ends.
 bool GameScene::isShieldRunning() const { return boat_ && (boat_->isShield || boat_->shieldStart); }
 
+// The boat's timer ends.
 void GameScene::teachShieldEnded() {
     if (teachStep == 19) teachShieldEndSeen = true;
     if (teachStep != 20) return;

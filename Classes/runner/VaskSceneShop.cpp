@@ -7,7 +7,6 @@
 //   [SECTION] The treasure box
 #include "runner/VaskSceneShop.h"
 
-
 #include "action/Actions.h"
 #include "action/Animate.h"
 #include "assets/SpriteFrame.h"
