@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
+#include "scene/TeeCanvas.h"
 
 namespace engine {
 namespace {
@@ -101,7 +102,12 @@ void SdlRenderer::drawFrame(Node* root) {
         preloadedFor_ = root;
         canvas_->preloadThisFrame();
     }
-    if (root) root->visit(*canvas_, toScreen);
+    if (root && watcher_) {
+        TeeCanvas tee(*canvas_, *watcher_);
+        root->visit(tee, toScreen);
+    } else if (root) {
+        root->visit(*canvas_, toScreen);
+    }
     canvas_->endFrame();
 }
 

@@ -61,6 +61,10 @@ public:
     bool readPixels(std::vector<Color4>& out);
 
     void setClearColor(Color4 c) { clear_ = c; }
+    // While set, every call of the frames drawn also goes to `watcher`, in
+    // the order drawn (the layout check records the real frame); nullptr
+    // stops it.
+    void setWatcher(Canvas* watcher) { watcher_ = watcher; }
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
     bool isHeadless() const { return window_ == nullptr; }
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<SdlCanvas> canvas_;
     int width_ = 0, height_ = 0;
     Color4 clear_{0, 0, 0, 255};
+    Canvas* watcher_ = nullptr;
     bool ownsVideo_ = false;
     const Node* preloadedFor_ = nullptr;  // the root whose pictures were last preloaded
 };

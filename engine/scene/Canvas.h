@@ -1,6 +1,7 @@
-// Canvas: what the tree walk draws through. The SDL renderer implements it;
-// tests can implement it to record what would be drawn. Every call takes a
-// node-space quad and the node's world transform (design points, y up).
+// Canvas: what the tree walk draws through. The renderer's canvases
+// implement it; tests and the layout check implement it to record what is
+// drawn. Every call takes a node-space quad and the node's world transform
+// (design points, y up).
 #pragma once
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "base/Geometry.h"
 
 namespace engine {
+
+class Node;
 
 // A piece of a picture: the file, the pixel rectangle in it, and the name to
 // show on the stand-in box when the file does not exist.
@@ -50,6 +53,10 @@ public:
     // Clipping in design points; nested clips intersect.
     virtual void pushClip(const Rect& designRect) = 0;
     virtual void popClip() = 0;
+    // The calls that follow, until the next beginNode, are this node's own
+    // drawing (Node::visit calls it just before draw). Only a canvas that
+    // records who drew what needs it.
+    virtual void beginNode(const Node& node) { (void)node; }
 };
 
 }  // namespace engine

@@ -211,6 +211,7 @@ void Node::visit(Canvas& canvas, const Affine& parentWorld) {
     Affine world = parentWorld * nodeToParentTransform();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(canvas, world);
+    canvas.beginNode(*this);
     draw(canvas, world);
     for (; i < children_.size(); ++i) children_[i]->visit(canvas, world);
 }
