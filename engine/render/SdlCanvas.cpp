@@ -1,4 +1,4 @@
-// Index: fonts (shared) / set-up and frames / texts / quads / Canvas calls /
+// Index: set-up and frames / texts / quads / Canvas calls /
 // clipping / a recorded frame. Pictures and their pieces: SdlCanvas_Pieces.cpp.
 #include "render/SdlCanvas.h"
 
@@ -8,209 +8,15 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include "base/Log.h"
 #include "core/FileUtils.h"
-#include "scene/TextWrap.h"
-
-#ifndef BOATRACE_FONT_PATH
-#define BOATRACE_FONT_PATH ""
-#endif
-// The CJK font has no Latin letters; they come from here.
-#ifndef BOATRACE_FALLBACK_FONT_PATH
-#define BOATRACE_FALLBACK_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
+#include "scene/TextBlock.h"
 
 namespace engine {
 namespace {
 
-constexpr float kStandInTextSize = 12;  // design points
-constexpr int kSmallestNamePixels = 7;
 constexpr size_t kTextCacheSoftLimit = 256;
-
-// [SECTION] Fonts (shared)
-
-struct Fonts {
-    std::string defaultPath = BOATRACE_FONT_PATH;
-    std::string fallbackPath = BOATRACE_FALLBACK_FONT_PATH;
-    std::map<std::pair<std::string, int>, TTF_Font*> open;
-    std::set<std::string> failed;      // paths that did not open (logged once)
-    std::set<std::string> fellBack;    // named fonts not found (logged once)
-    bool ttfReady = false;
-    bool ttfFailed = false;
-
-    static Fonts& shared() {
-        static Fonts f;
-        return f;
-    }
-
-    bool init() {
-        if (ttfReady) return true;
-        if (ttfFailed) return false;
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-            logLine("render: the font library did not start (%s); text is drawn as boxes", TTF_GetError());
-            ttfFailed = true;
-            return false;
-        }
-        ttfReady = true;
-        return true;
-    }
-
-    // The file a style's font name stands for, or "" when there is none.
-    std::string pathFor(const std::string& name) {
-        if (name.empty()) return defaultPath;
-        std::string path = FileUtils::shared().find(name);
-        if (!path.empty()) return path;
-        if (fellBack.insert(name).second) logLine("render: font %s not found; using the default font", name.c_str());
-        return defaultPath;
-    }
-
-    TTF_Font* openPath(const std::string& path, int pixelSize) {
-        if (path.empty() || !init()) return nullptr;
-        auto key = std::make_pair(path, pixelSize);
-        auto it = open.find(key);
-        if (it != open.end()) return it->second;
-        if (failed.count(path)) return nullptr;
-        TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
-        if (!f) {
-            failed.insert(path);
-            logLine("render: cannot open font %s (%s)", path.c_str(), TTF_GetError());
-            return nullptr;
-        }
-        open[key] = f;
-        return f;
-    }
-
-    TTF_Font* get(const std::string& name, int pixelSize) { return openPath(pathFor(name), pixelSize); }
-    TTF_Font* fallback(int pixelSize) { return openPath(fallbackPath, pixelSize); }
-
-    void closeAll() {
-        for (auto& [key, f] : open) TTF_CloseFont(f);
-        open.clear();
-        failed.clear();
-        fellBack.clear();
-    }
-};
-
-// One code point from UTF-8 at i (advanced); a broken byte reads as U+FFFD.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i++]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && extra == 0) return 0xFFFD;
-    uint32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
-
-// Splits one line into runs of one font: the primary, and the fallback for
-// each character the primary lacks.
-struct FontRun {
-    TTF_Font* font;
-    std::string text;
-};
-std::vector<FontRun> fontRuns(const std::string& line, TTF_Font* primary, TTF_Font* fallback) {
-    std::vector<FontRun> runs;
-    for (size_t i = 0; i < line.size();) {
-        size_t start = i;
-        uint32_t cp = nextCodePoint(line, i);
-        // Keep to the current run's font while it has the character, so
-        // spaces and punctuation do not split a word's run.
-        TTF_Font* font = primary;
-        if (!runs.empty() && TTF_GlyphIsProvided32(runs.back().font, cp)) {
-            font = runs.back().font;
-        } else if (!TTF_GlyphIsProvided32(primary, cp) && fallback && TTF_GlyphIsProvided32(fallback, cp)) {
-            font = fallback;
-        }
-        if (runs.empty() || runs.back().font != font) runs.push_back(FontRun{font, {}});
-        runs.back().text.append(line, start, i - start);
-    }
-    return runs;
-}
-
-// Lines at '\n' and, with a wrap width in pixels, wherever scene/TextWrap breaks.
-std::vector<std::string> layOutLines(const std::string& utf8, TTF_Font* primary, TTF_Font* fallback, int wrapPixels) {
-    auto measure = [&](const std::string& line) {
-        int total = 0;
-        for (const FontRun& r : fontRuns(line, primary, fallback)) {
-            int w = 0, h = 0;
-            if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) total += w;
-        }
-        return static_cast<float>(total);
-    };
-    return wrapLines(utf8, static_cast<float>(wrapPixels), measure);
-}
-
-// Renders text white with the primary font, taking each character the
-// primary lacks from the fallback; lines aligned within the block.
-SDL_Surface* renderText(const std::string& utf8, TTF_Font* primary, TTF_Font* fallback, HAlign align, SDL_Color color,
-                        const SDL_Color* background, int wrapPixels) {
-    struct Run {
-        TTF_Font* font;
-        std::string text;
-        SDL_Surface* surface = nullptr;
-    };
-    struct Line {
-        std::vector<Run> runs;
-        int width = 0, ascent = 0, height = 0;
-    };
-    std::vector<Line> lines;
-    for (const std::string& text : layOutLines(utf8, primary, fallback, wrapPixels)) {
-        lines.emplace_back();
-        for (FontRun& r : fontRuns(text, primary, fallback)) lines.back().runs.push_back(Run{r.font, std::move(r.text)});
-    }
-    int width = 0, height = 0;
-    bool ok = true;
-    for (Line& line : lines) {
-        line.ascent = TTF_FontAscent(primary);
-        int descent = -TTF_FontDescent(primary), skip = TTF_FontLineSkip(primary);
-        for (Run& r : line.runs) {
-            r.surface = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), color);
-            if (!r.surface) {
-                ok = false;
-                continue;
-            }
-            line.width += r.surface->w;
-            line.ascent = std::max(line.ascent, TTF_FontAscent(r.font));
-            descent = std::max(descent, -TTF_FontDescent(r.font));
-            skip = std::max(skip, TTF_FontLineSkip(r.font));
-        }
-        line.height = std::max(skip, line.ascent + descent);
-        width = std::max(width, line.width);
-        height += line.height;
-    }
-    SDL_Surface* out = nullptr;
-    if (ok && width > 0 && height > 0) out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out) SDL_FillRect(out, nullptr, background ? SDL_MapRGBA(out->format, background->r, background->g, background->b, 255) : 0);
-    int top = 0;
-    for (Line& line : lines) {
-        int x = align == HAlign::Left ? 0 : align == HAlign::Center ? (width - line.width) / 2 : width - line.width;
-        for (Run& r : line.runs) {
-            if (!r.surface) continue;
-            if (out) {
-                SDL_SetSurfaceBlendMode(r.surface, background ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                SDL_Rect at{x, top + line.ascent - TTF_FontAscent(r.font), r.surface->w, r.surface->h};
-                SDL_BlitSurface(r.surface, nullptr, out, &at);
-            }
-            x += r.surface->w;
-            SDL_FreeSurface(r.surface);
-        }
-        top += line.height;
-    }
-    return out;
-}
-
-uint32_t fnv1a(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : s) {
-        h ^= ch;
-        h *= 16777619u;
-    }
-    return h;
-}
 
 uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
@@ -312,80 +118,56 @@ void SdlCanvas::endFrame() {
     }
 }
 
-void SdlCanvas::setDefaultFontPath(const std::string& path) {
-    Fonts& f = Fonts::shared();
-    f.closeAll();
-    f.defaultPath = path;
-}
-
-const std::string& SdlCanvas::defaultFontPath() { return Fonts::shared().defaultPath; }
-
-void SdlCanvas::setFallbackFontPath(const std::string& path) {
-    Fonts& f = Fonts::shared();
-    f.closeAll();
-    f.fallbackPath = path;
-}
-
-const std::string& SdlCanvas::fallbackFontPath() { return Fonts::shared().fallbackPath; }
-
-Color4 SdlCanvas::standInColor(const std::string& name) {
-    // Hue from the hash, soft saturation and brightness so the name reads.
-    uint32_t h = fnv1a(name);
-    float hue = static_cast<float>(h % 360);
-    float s = 0.35f + static_cast<float>((h >> 9) % 30) / 100.0f;
-    float v = 0.70f + static_cast<float>((h >> 17) % 25) / 100.0f;
-    float c = v * s, hp = hue / 60.0f, x = c * (1 - std::fabs(std::fmod(hp, 2.0f) - 1)), m = v - c;
-    float r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hp)) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
-    }
-    auto to8 = [m](float f) { return static_cast<uint8_t>(std::lround((f + m) * 255)); };
-    return Color4{to8(r), to8(g), to8(b), 255};
-}
-
 // [SECTION] Texts
 
-const SdlCanvas::Text* SdlCanvas::text(const std::string& utf8, const std::string& font, int pixelSize,
-                                       HAlign align, Color4 rgb, Color4 background, int wrapPixels) {
-    if (utf8.empty()) return nullptr;
-    bool opaque = background.a == 255;
-    uint64_t packed = (uint64_t(rgb.r) << 16) | (uint64_t(rgb.g) << 8) | rgb.b;
-    if (opaque)
-        packed |= (uint64_t(1) << 48) | (uint64_t(background.r) << 40) | (uint64_t(background.g) << 32) |
-                  (uint64_t(background.b) << 24);
-    TextKey key{font, pixelSize, static_cast<int>(align), wrapPixels, packed, utf8};
-    auto it = texts_.find(key);
+const SdlCanvas::Text* SdlCanvas::text(const TextRequest& request) {
+    if (fontGeneration_ != TextRaster::fontGeneration()) {
+        for (auto& [key, t] : texts_)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        texts_.clear();
+        fontGeneration_ = TextRaster::fontGeneration();
+    }
+    auto it = texts_.find(request);
     if (it != texts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture ? &it->second : nullptr;
     }
-    Fonts& fonts = Fonts::shared();
-    TTF_Font* primary = fonts.get(font, pixelSize);
-    TTF_Font* fallback = fonts.fallback(pixelSize);
-    if (!primary) std::swap(primary, fallback);
-    if (!primary) return nullptr;  // not cached: boxes are drawn, and a font set later is picked up
-    Text& t = texts_[key];
+    Text& t = texts_[request];
     t.lastUsed = frame_;
-    SDL_Color bg{background.r, background.g, background.b, 255};
-    SDL_Surface* surface = renderText(utf8, primary, fallback == primary ? nullptr : fallback, align,
-                                      SDL_Color{rgb.r, rgb.g, rgb.b, 255}, opaque ? &bg : nullptr, wrapPixels);
-    if (!surface) {
-        // Text the fonts cannot lay out: nothing is drawn, logged once (it stays cached as empty).
-        logLine("render: cannot render text \"%s\" (%s)", utf8.c_str(), TTF_GetError());
-        return nullptr;
-    }
+    TextPixels pixels = TextRaster::render(request);
+    if (pixels.outcome == TextPixels::Outcome::Failed) return nullptr;  // kept as empty
+    // SDL blends straight alpha: every pixel is the text's colour at its alpha.
+    const bool opaque = request.opaque();
+    const uint32_t rgb = (uint32_t(request.color.r) << 16) | (uint32_t(request.color.g) << 8) | request.color.b;
+    if (!opaque)
+        for (uint32_t& px : pixels.pixels) px = (px & 0xFF000000u) | rgb;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels.data(), pixels.width, pixels.height, 32,
+                                                              pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    t.width = surface->w;
-    t.height = surface->h;
+    t.width = pixels.width;
+    t.height = pixels.height;
     SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return &t;
+}
+
+bool SdlCanvas::textSize(const TextRequest& request, int& width, int& height) {
+    const Text* t = text(request);
+    if (!t) return false;
+    width = t->width;
+    height = t->height;
+    return true;
+}
+
+void SdlCanvas::drawTextAt(const TextRequest& request, int x, int y, uint8_t opacity) {
+    const Text* t = text(request);
+    if (!t) return;
+    SDL_Rect dst{x, y, t->width, t->height};
+    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t->texture, opacity);
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
 void SdlCanvas::trimTexts() {
@@ -409,18 +191,17 @@ void SdlCanvas::setBlend(bool blend) {
     blend_ = want;
 }
 
-void SdlCanvas::texturedQuad(SDL_Texture* texture, int texW, int texH, const Rect& source, bool rotated,
-                             const Rect& quad, const Affine& world, Color4 tint, bool flipX, bool flipY) {
+void SdlCanvas::texturedQuad(SDL_Texture* texture, int texW, int texH, const Rect& source, const Rect& quad,
+                             const Affine& world, Color4 tint, bool flipX, bool flipY) {
     if (tint.a == 0 || texW <= 0 || texH <= 0) return;
     Rect src = source;
     if (src.size.width <= 0 || src.size.height <= 0) {
         src = Rect(0, 0, static_cast<float>(texW), static_cast<float>(texH));
-        rotated = false;
     }
     // The output's y runs down, so an upright quad has d < 0 here.
     bool mirrorX = flipX != (world.a < 0);
     bool mirrorY = flipY != (world.d > 0);
-    if (axisAligned(world) && !rotated && !mirrorX && !mirrorY) {
+    if (axisAligned(world) && !mirrorX && !mirrorY) {
         // flipX on a mirrored transform (or flipY on an upside-down one)
         // cancel out: an unmirrored copy into the normalised rectangle.
         SDL_FPoint p0 = toPixel(world, quad.minX(), quad.maxY());
@@ -438,15 +219,7 @@ void SdlCanvas::texturedQuad(SDL_Texture* texture, int texW, int texH, const Rec
     auto texCoord = [&](float u, float v) {
         if (flipX) u = 1 - u;
         if (flipY) v = 1 - v;
-        float x, y;
-        if (rotated) {  // stored turned a quarter clockwise: upright top-left is stored top-right
-            x = src.origin.x + (1 - v) * src.size.height;
-            y = src.origin.y + u * src.size.width;
-        } else {
-            x = src.origin.x + u * src.size.width;
-            y = src.origin.y + v * src.size.height;
-        }
-        return SDL_FPoint{x / texW, y / texH};
+        return SDL_FPoint{(src.origin.x + u * src.size.width) / texW, (src.origin.y + v * src.size.height) / texH};
     };
     SDL_Color c = sdlColor(tint);
     SDL_Vertex v[4] = {
@@ -457,24 +230,6 @@ void SdlCanvas::texturedQuad(SDL_Texture* texture, int texW, int texH, const Rec
     };
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
-}
-
-void SdlCanvas::outline(const Rect& quad, const Affine& world, Color4 color) {
-    if (color.a == 0) return;
-    setBlend(color.a < 255);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    // Inset half a pixel so the line lies inside the box it outlines.
-    SDL_FPoint pts[5] = {toPixel(world, quad.minX(), quad.minY()), toPixel(world, quad.maxX(), quad.minY()),
-                         toPixel(world, quad.maxX(), quad.maxY()), toPixel(world, quad.minX(), quad.maxY()),
-                         toPixel(world, quad.minX(), quad.minY())};
-    if (axisAligned(world)) {
-        float x0 = std::min(pts[0].x, pts[2].x), x1 = std::max(pts[0].x, pts[2].x) - 1;
-        float y0 = std::min(pts[0].y, pts[2].y), y1 = std::max(pts[0].y, pts[2].y) - 1;
-        SDL_FPoint box[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-        SDL_RenderDrawLinesF(renderer_, box, 5);
-        return;
-    }
-    SDL_RenderDrawLinesF(renderer_, pts, 5);
 }
 
 // [SECTION] Canvas calls
@@ -516,7 +271,7 @@ void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affin
     Picture& p = picture(image.file);
     if (!p.pixels) {
         clearIfPending();
-        drawStandIn(image, quad, world, tint);
+        MissingPicture::draw(*this, image, quad, world, tint, textScale_);
         return;
     }
     if (copyPiece(image.file, p, image.source, image.rotated, quad, world, tint, flipX, flipY)) return;
@@ -527,40 +282,7 @@ void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affin
     if (!texture || up.cw == 0) return;
     SDL_SetTextureBlendMode(texture, up.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int texW = up.ownsTexture ? up.w : p.width, texH = up.ownsTexture ? up.h : p.height;
-    texturedQuad(texture, texW, texH, Rect(up.x, up.y, up.w, up.h), false, quad, world, tint, flipX, flipY);
-}
-
-void SdlCanvas::drawStandIn(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint) {
-    const std::string& name = image.name.empty() ? image.file : image.name;
-    Color4 fill = modulate(standInColor(name), tint);
-    Color4 edge = Color4{static_cast<uint8_t>(fill.r * 11 / 20), static_cast<uint8_t>(fill.g * 11 / 20),
-                         static_cast<uint8_t>(fill.b * 11 / 20), fill.a};
-    fillRect(quad, world, fill);
-    outline(quad, world, edge);
-    if (name.empty()) return;
-    // Upright, unscaled, on the box's centre: see the header.
-    float across = quad.size.width * std::sqrt(world.a * world.a + world.b * world.b) - 4;
-    int pixelSize = static_cast<int>(std::lround(kStandInTextSize * textScale_));
-    const Text* t = text(name, "", pixelSize, HAlign::Center, Color4{edge.r, edge.g, edge.b, 255});
-    if (t && t->width > across) {
-        pixelSize = static_cast<int>(pixelSize * across / t->width);
-        t = pixelSize >= kSmallestNamePixels ? text(name, "", pixelSize, HAlign::Center, Color4{edge.r, edge.g, edge.b, 255})
-                                             : nullptr;
-    }
-    if (!t) return;
-    SDL_FPoint centre = toPixel(world, quad.midX(), quad.midY());
-    SDL_FRect dst{std::round(centre.x - t->width / 2.0f), std::round(centre.y - t->height / 2.0f),
-                  static_cast<float>(t->width), static_cast<float>(t->height)};
-    // On an opaque upright box that holds it, the name is a plain copy of
-    // text on the box's colour.
-    float tall = quad.size.height * std::fabs(world.d);
-    if (axisAligned(world) && fill.a == 255 && t->height <= tall - 2) {
-        if (const Text* solid = text(name, "", pixelSize, HAlign::Center, Color4{edge.r, edge.g, edge.b, 255}, fill))
-            t = solid;
-    }
-    SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t->texture, edge.a);
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    texturedQuad(texture, texW, texH, Rect(up.x, up.y, up.w, up.h), quad, world, tint, flipX, flipY);
 }
 
 void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<TexVertex>& triangles,
@@ -575,7 +297,7 @@ void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<Te
     SDL_Texture* texture = up && up->drawable ? textureFor(p, *up) : nullptr;
     int texW = up && up->ownsTexture ? up->w : p.width, texH = up && up->ownsTexture ? up->h : p.height;
     std::vector<SDL_Vertex> v(count);
-    SDL_Color c = sdlColor(texture ? tint : modulate(standInColor(image.name.empty() ? image.file : image.name), tint));
+    SDL_Color c = sdlColor(texture ? tint : modulate(MissingPicture::standInColor(image.name.empty() ? image.file : image.name), tint));
     for (size_t i = 0; i < count; ++i) {
         const TexVertex& tv = triangles[i];
         v[i].position = toPixel(world, tv.pos.x, tv.pos.y);
@@ -598,49 +320,18 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     if (recording_) return record(Call(Call::Text, {}, box, world, color, false, false, {}, utf8, style));
     if (utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
     clearIfPending();
-    int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
-    int wrapPixels = style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(style.wrapWidth * textScale_))) : 0;
-    const Text* t = text(utf8, style.font, pixelSize, style.hAlign, color, Color4{0, 0, 0, 0}, wrapPixels);
-    if (!t) {
-        drawTextBoxes(utf8, style, box, world, color);
-        return;
-    }
-    float w = t->width / textScale_, h = t->height / textScale_;
-    float x = style.hAlign == HAlign::Left ? box.minX() : style.hAlign == HAlign::Center ? box.midX() - w / 2 : box.maxX() - w;
-    float top = style.vAlign == VAlign::Top ? box.maxY() : style.vAlign == VAlign::Center ? box.midY() + h / 2 : box.minY() + h;
-    texturedQuad(t->texture, t->width, t->height, Rect(), false, Rect(x, top - h, w, h), world,
-                 Color4{255, 255, 255, color.a}, false, false);
-}
-
-void SdlCanvas::drawTextBoxes(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
-                              Color4 color) {
-    // One box per character: narrow for ASCII, square for the rest; lines
-    // wrap as drawn text does.
-    auto boxWidth = [&](unsigned char lead) { return lead < 0x80 ? style.size * 0.5f : style.size; };
-    auto measure = [&](const std::string& line) {
-        float w = 0;
-        for (unsigned char ch : line)
-            if ((ch & 0xC0) != 0x80) w += boxWidth(ch);
-        return w;
-    };
-    std::vector<std::vector<float>> lines;
-    for (const std::string& line : wrapLines(utf8, style.wrapWidth, measure)) {
-        lines.emplace_back();
-        for (unsigned char ch : line)
-            if ((ch & 0xC0) != 0x80) lines.back().push_back(boxWidth(ch));
-    }
-    float lineH = style.size * 1.2f, blockH = lineH * lines.size();
-    float top = style.vAlign == VAlign::Top ? box.maxY() : style.vAlign == VAlign::Center ? box.midY() + blockH / 2 : box.minY() + blockH;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        float lineW = 0;
-        for (float w : lines[l]) lineW += w;
-        float x = style.hAlign == HAlign::Left ? box.minX() : style.hAlign == HAlign::Center ? box.midX() - lineW / 2 : box.maxX() - lineW;
-        float y = top - lineH * (l + 1) + style.size * 0.1f;
-        for (float w : lines[l]) {
-            outline(Rect(x + w * 0.1f, y, w * 0.8f, style.size), world, color);
-            x += w;
-        }
-    }
+    TextRequest request;
+    request.text = utf8;
+    request.font = style.font;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
+    request.align = style.hAlign;
+    request.color = color;
+    request.wrapPixels =
+        style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(style.wrapWidth * textScale_))) : 0;
+    const Text* t = text(request);
+    if (!t) return;
+    Rect block = placeTextBlock(box, t->width / textScale_, t->height / textScale_, style.hAlign, style.vAlign);
+    texturedQuad(t->texture, t->width, t->height, Rect(), block, world, Color4{255, 255, 255, color.a}, false, false);
 }
 
 // [SECTION] Clipping

@@ -2,9 +2,9 @@
 // accelerated one or the software one over a surface).
 //
 // Owns: the pictures it loaded (textures, by file name), the texts it
-// rendered (textures, by font, size, alignment and text), its clip stack.
-// Fonts are shared by all canvases (TTF fonts do not depend on a renderer).
-// Depends on: SDL2, SDL2_image, SDL2_ttf, pixman, render/PngReader, render/PixelMemory,
+// rendered (textures, by render/TextRaster's request), its clip stack.
+// Depends on: SDL2, SDL2_image, pixman, render/PngReader, render/PixelMemory,
+// render/TextRaster (texts), render/MissingPicture (the stand-in),
 // core/FileUtils (picture paths), base/Log, scene/Canvas (the interface).
 // Decisions:
 // - The world transform it is handed already ends in design-to-pixels (the
@@ -46,28 +46,12 @@
 //   premultiplied image), any other when it is first drawn.
 // - Big picture buffers sit on huge pages (render/PixelMemory): a race's
 //   first frame otherwise spends much of its time in page faults.
-// - A picture that is not there is drawn as a stand-in: a box of the quad in
-//   a colour made from the piece's name (FNV-1a, stable across runs and
-//   machines), a darker outline and the name in small text. The name is a
-//   label for people, so it stays upright and unscaled (12 points, smaller
-//   whole pixel sizes when the box is narrow, none below 7 pixels) on the
-//   box's centre, whatever the box's turn or mirror. The sprite frame
-//   cache has already reported the missing name; the canvas does not report
-//   it again. A file that exists but does not decode is logged once.
-// - Text is rendered with SDL2_ttf in its colour at the output's pixel scale
-//   (a colour-modulated copy is several times slower in software than a
-//   plain one); only the alpha is applied when drawing. Its size in design
-//   points is its pixel size over that scale, so a label looks the same in
-//   any window size. Lines split at '\n' and, for a style with a wrap width
-//   (a label given a box), wherever scene/TextWrap breaks them at that width
-//   measured with the fonts; they align within the block as the horizontal
-//   alignment says.
-// - An empty style.font means the default font (BOATRACE_FONT_PATH, the CJK
-//   one). A named font is looked up as an asset; one that is not there falls
-//   back to the default (logged once). Characters the font lacks (the CJK
-//   font has no Latin letters) come from a fallback font
-//   (BOATRACE_FALLBACK_FONT_PATH, DejaVu Sans), run by run on one baseline.
-//   With neither font, text is drawn as one outlined box per character.
+// - A picture that is not there is drawn as render/MissingPicture's
+//   stand-in. A file that exists but does not decode is logged once.
+// - Text is rendered by render/TextRaster at the output's pixel scale, made
+//   a texture once and drawn with only its opacity applied. Its size in
+//   design points is its pixel size over that scale, so a label looks the
+//   same in any window size; the block sits in its box by scene/TextBlock.
 // - The frame's clear is put off until something is drawn that does not
 //   cover it; opaque copies and fills across the whole width before that
 //   (water tiles, a background layer) mark their rows, and the clear then
@@ -85,6 +69,8 @@
 #include <tuple>
 #include <vector>
 
+#include "render/MissingPicture.h"
+#include "render/TextRaster.h"
 #include "scene/Canvas.h"
 
 struct SDL_FRect;
@@ -102,7 +88,7 @@ struct PngPixels;
 
 namespace engine {
 
-class SdlCanvas : public Canvas {
+class SdlCanvas : public Canvas, private MissingPicture::Target {
 public:
     // `target`: the surface a software renderer draws into, or nullptr.
     explicit SdlCanvas(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
@@ -139,21 +125,9 @@ public:
     // Forgets loaded pictures and rendered texts (e.g. after the search path
     // changed).
     void clearCaches();
-    size_t cachedPictures() const { return pictures_.size(); }
     size_t cachedTexts() const { return texts_.size(); }
     // Pieces kept as a copy of their own (shown mirrored or turned).
     size_t cachedPieceCopies() const { return pieceCopies_; }
-
-    // The stand-in colour for a picture name (opaque).
-    static Color4 standInColor(const std::string& name);
-    // The font used when a style names none; "" or a missing file leaves the
-    // canvas without a font (text becomes boxes). Shared by all canvases.
-    static void setDefaultFontPath(const std::string& path);
-    static const std::string& defaultFontPath();
-    // Where characters the font lacks are taken from (Latin letters: the CJK
-    // font has none). "" for none.
-    static void setFallbackFontPath(const std::string& path);
-    static const std::string& fallbackFontPath();
 
 private:
     struct Picture {
@@ -191,8 +165,6 @@ private:
         int width = 0, height = 0;  // pixels
         uint64_t lastUsed = 0;
     };
-    // font, size, align, wrap width, colours (text rgb, and a background rgb when opaque), text
-    using TextKey = std::tuple<std::string, int, int, int, uint64_t, std::string>;
 
     Picture& picture(const std::string& file);
     // Makes `p` of decoded PNG pixels; false (nothing changed) when they are empty.
@@ -226,24 +198,20 @@ private:
     // the pending clear on its rows (it spans the whole width, unclipped);
     // those rows are then left out of the clear.
     bool coversRows(int x0, int x1, int y0, int y1);
-    // nullptr when there is no font or nothing to show.
-    // `background` with alpha 255 gives an opaque text on that colour (a
-    // plain copy, no blending); otherwise the text is transparent around it.
-    // `wrapPixels` > 0 wraps the lines to that width (scene/TextWrap.h).
-    const Text* text(const std::string& utf8, const std::string& font, int pixelSize, HAlign align, Color4 rgb,
-                     Color4 background = Color4{0, 0, 0, 0}, int wrapPixels = 0);
+    // The text's texture, rendered once; nullptr when there is nothing to show.
+    const Text* text(const TextRequest& request);
     // Clears now if the frame's clear is still pending.
     void clearIfPending();
     void trimTexts();
 
-    void drawStandIn(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint);
-    void drawTextBoxes(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
-                       Color4 color);
+    // MissingPicture::Target
+    void fill(const Rect& quad, const Affine& world, Color4 color) override { fillRect(quad, world, color); }
+    bool textSize(const TextRequest& request, int& width, int& height) override;
+    void drawTextAt(const TextRequest& request, int x, int y, uint8_t opacity) override;
     // One textured quad; the uv corners are upright (0,0 top left) before
-    // flips and the atlas rotation are applied.
-    void texturedQuad(SDL_Texture* texture, int texW, int texH, const Rect& source, bool rotated, const Rect& quad,
+    // flips are applied (a piece stored turned is drawn from its upright copy).
+    void texturedQuad(SDL_Texture* texture, int texW, int texH, const Rect& source, const Rect& quad,
                       const Affine& world, Color4 tint, bool flipX, bool flipY);
-    void outline(const Rect& quad, const Affine& world, Color4 color);
     void setBlend(bool blend);
     void applyClip();
     bool clippedOut() const { return !clips_.empty() && clips_.back().empty; }
@@ -284,7 +252,8 @@ private:
     std::map<std::string, Picture> pictures_;
     std::map<PieceKey, Piece> pieces_;
     size_t pieceCopies_ = 0;  // pieces_ holding a texture of their own
-    std::map<TextKey, Text> texts_;
+    std::map<TextRequest, Text> texts_;
+    unsigned fontGeneration_ = 0;  // TextRaster's, when texts_ were rendered
     std::vector<PixelClip> clips_;
     uint64_t frame_ = 0;
     int outputW_ = 0, outputH_ = 0;

@@ -12,7 +12,9 @@
 #include "assets/SpriteFrame.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "render/MissingPicture.h"
 #include "render/SdlCanvas.h"
+#include "render/TextRaster.h"
 #include "render/SdlRenderer.h"
 #include "scene/Canvas.h"
 #include "scene/Layer.h"
@@ -209,7 +211,7 @@ TEST_F(RenderTest, StandInBoxSitsWhereTheDesignPointSaysWithYUp) {
     s->setPosition(100, 800);  // near the top of the screen
     scene->addChild(s);
     Picture p = captureScreen();
-    Color4 fill = SdlCanvas::standInColor("boat.png");
+    Color4 fill = MissingPicture::standInColor("boat.png");
     // Away from the centre, where the name is written.
     EXPECT_TRUE(colorNear(p.atDesign(70, 830), fill));
     EXPECT_TRUE(colorNear(p.atDesign(130, 770), fill));
@@ -225,9 +227,9 @@ TEST_F(RenderTest, StandInBoxSitsWhereTheDesignPointSaysWithYUp) {
 TEST_F(RenderTest, StandInColourComesFromTheNameAndStaysTheSame) {
     // Pinned: a different colour on another run or machine would make
     // screenshots incomparable.
-    Color4 a = SdlCanvas::standInColor("boat.png");
-    Color4 b = SdlCanvas::standInColor("boat.png");
-    Color4 c = SdlCanvas::standInColor("wave.png");
+    Color4 a = MissingPicture::standInColor("boat.png");
+    Color4 b = MissingPicture::standInColor("boat.png");
+    Color4 c = MissingPicture::standInColor("wave.png");
     EXPECT_TRUE(colorNear(a, b, 0));
     EXPECT_FALSE(colorNear(a, c, 10));
 }
@@ -537,7 +539,7 @@ TEST_F(RenderTest, DamagedPictureIsLoggedOnceAndDrawnAsAStandIn) {
         c.drawImage(ImagePiece{"broken.png", Rect(), false, "broken"}, Rect(100, 100, 80, 80), w, Color4{}, false, false);
     }));
     Picture p = captureScreen();
-    EXPECT_TRUE(colorNear(p.atDesign(110, 110), SdlCanvas::standInColor("broken")));
+    EXPECT_TRUE(colorNear(p.atDesign(110, 110), MissingPicture::standInColor("broken")));
     EXPECT_TRUE(logged("cannot read picture"));
 }
 
@@ -554,7 +556,7 @@ TEST_F(RenderTest, ADamagedPictureAmongAScenesFirstOnesIsLoggedAndTheOthersDraw)
     Picture p = captureScreen();
     EXPECT_TRUE(colorNear(p.atDesign(120, 120), kRed));
     EXPECT_TRUE(colorNear(p.atDesign(220, 120), kBlue));
-    EXPECT_TRUE(colorNear(p.atDesign(305, 105), SdlCanvas::standInColor("broken")));
+    EXPECT_TRUE(colorNear(p.atDesign(305, 105), MissingPicture::standInColor("broken")));
     EXPECT_TRUE(logged("cannot read picture"));
 }
 
@@ -636,18 +638,18 @@ TEST_F(RenderTest, LatinLettersTheChineseFontLacksComeFromTheFallback) {
             if (p.countDifferent(Rect(float(x), 400, 1, 100), kBlack) > 0) right = x;
         return right - 20;
     };
-    std::string saved = SdlCanvas::fallbackFontPath();
-    SdlCanvas::setFallbackFontPath("");
+    std::string saved = TextRaster::fallbackFontPath();
+    TextRaster::setFallbackFontPath("");
     int without = litWidth(captureScreen());
-    SdlCanvas::setFallbackFontPath(saved);
+    TextRaster::setFallbackFontPath(saved);
     int with = litWidth(captureScreen());
     EXPECT_LT(with, without - 40) << "without " << without << ", with " << with;
 }
 
 TEST_F(RenderTest, TextWithoutAFontIsDrawnAsBoxesAndLoggedOnce) {
-    std::string saved = SdlCanvas::defaultFontPath(), savedFallback = SdlCanvas::fallbackFontPath();
-    SdlCanvas::setDefaultFontPath((dir_ / "no-such-font.ttf").string());
-    SdlCanvas::setFallbackFontPath("");
+    std::string saved = TextRaster::defaultFontPath(), savedFallback = TextRaster::fallbackFontPath();
+    TextRaster::setDefaultFontPath((dir_ / "no-such-font.ttf").string());
+    TextRaster::setFallbackFontPath("");
     scene->addChild(DrawProbe::create([](Canvas& c, const Affine& w) {
         TextStyle style;
         style.size = 24;
@@ -655,8 +657,8 @@ TEST_F(RenderTest, TextWithoutAFontIsDrawnAsBoxesAndLoggedOnce) {
     }));
     Picture first = captureScreen();
     captureScreen();
-    SdlCanvas::setDefaultFontPath(saved);
-    SdlCanvas::setFallbackFontPath(savedFallback);
+    TextRaster::setDefaultFontPath(saved);
+    TextRaster::setFallbackFontPath(savedFallback);
     EXPECT_GT(first.countDifferent(Rect(100, 400, 300, 50), kBlack), 50);
     int lines = 0;
     for (const auto& l : logLines) lines += l.find("cannot open font") != std::string::npos;
