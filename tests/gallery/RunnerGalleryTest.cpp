@@ -14,7 +14,7 @@
 
 #include "GallerySupport.h"
 #include "Harness.h"
-#include "assets/TiledMap.h"
+#include "runner/CarefulPlayer.h"
 #include "core/Director.h"
 #include "runner/GameBigScene.h"
 #include "runner/GameExitOut.h"
@@ -27,7 +27,6 @@
 #include "runner/VaskSceneShop.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
-#include "scene/ProgressTimer.h"
 
 namespace {
 
@@ -54,52 +53,19 @@ protected:
         return home;
     }
 
-    // The chunk under screen x, or nullptr.
-    engine::TiledMap* chunkAt(float x) {
-        for (engine::TiledMap* chunk : layer->chunks)
-            if (chunk->getPositionX() <= x && x < chunk->getPositionX() + VaskPayer::kChunkWidth) return chunk;
-        return nullptr;
-    }
-    int tileAt(const char* tileLayer, float x, float y) {
-        engine::TiledMap* chunk = chunkAt(x);
-        if (!chunk) return 0;
-        RunnerCell cell = VaskPayer::getPoint(static_cast<int>(x), static_cast<int>(y),
-                                              static_cast<int>(chunk->getPositionX()), 0);
-        return VaskPayer::getGIDByTMXLayerName(chunk, tileLayer, cell);
-    }
     // Screen x of the nearest enemy ahead of the player, or a large number.
     float enemyAhead(int* kind = nullptr) {
-        float nearest = 1e9f;
-        for (engine::TiledMap* chunk : layer->chunks)
-            for (engine::Node* child : chunk->getChildren()) {
-                float x = child->getPositionX() + chunk->getPositionX();
-                if (child->getTag() >= 50 && child->getTag() <= 52 && x > player->getPositionX() && x < nearest) {
-                    nearest = x;
-                    if (kind) *kind = child->getTag();
-                }
-            }
-        return nearest;
+        return CarefulPlayer(layer).enemyAhead(player->getPositionX(), kind) + player->getPositionX();
     }
 
-    // One frame of a careful player: jump over a hole or an obstacle ahead,
-    // attack an enemy in reach.
-    void playCarefully() {
-        float x = player->getPositionX(), y = player->getPositionY();
-        if (!layer->isOver && player->jumpCount == 0) {
-            bool gap = tileAt("root", x + 50, y) == 0 || tileAt("root", x + 80, y) == 0;
-            bool rock = tileAt("hinder", x + 60, y) != 0 || tileAt("hinder", x + 60, y + 32) != 0;
-            if (gap || rock) harness::tap(kJumpTap);
-        }
-        float enemy = enemyAhead() - x;
-        if (!layer->isOver && enemy < 150 && layer->attackCooldown->getPercentage() == 0) harness::tap(kAttackTap);
-        tick();
-    }
     // Plays stage n carefully until `moment` holds; false when the stage ended first.
     bool playUntil(int n, const std::function<bool()>& moment, int frames = 60 * 120) {
         openStage(n);
+        CarefulPlayer hand(layer);
         for (int f = 0; f < frames && !layer->isOver; ++f) {
             if (moment()) return true;
-            playCarefully();
+            hand.step();
+            tick();
         }
         return false;
     }

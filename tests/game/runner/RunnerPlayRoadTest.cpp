@@ -2,14 +2,21 @@
 // guided first run of stage 0 through its four lessons, a lost stage, a
 // passed one, the next stage and the shop over it. Each board is written as
 // a picture into the build tree (runner-road/), and nothing may be missing.
+// A careful player's runs measure what the stand-in chunks give: stage 1's
+// jewels in a minute or two, and a potion's price after a few runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
+#include "CarefulPlayer.h"
 #include "Harness.h"
 #include "RunnerPlayFixture.h"
 #include "Screenshot.h"
+#include "assets/TiledMap.h"
+#include "base/Random.h"
 #include "runner/VaskSceneShop.h"
 #include "scene/LabelAtlas.h"
 #include "scene/MenuItem.h"
@@ -153,6 +160,107 @@ TEST_F(RunnerPlayRoadTest, AHeroWhoRunsIntoAHoleFallsThroughAndTheFallEndsTheRun
     EXPECT_FALSE(menu()->isWin);
     EXPECT_TRUE(menu()->passBoard->isVisible());
     expectNothingMissing();
+}
+
+// ---- A careful player's runs on the stand-in chunks ----
+
+constexpr int kFrameRate = 60;
+constexpr int kFirstStage = 0;  // stage 1: "Jewels 1600"
+
+class RunnerCarefulRuns : public RunnerPlayFixture {
+protected:
+    struct Run {
+        int frames = 0;  // from the countdown's end to the end of the stage
+        int chunks = 0;  // placed meanwhile
+        int jewels = 0;
+        int coins = 0;   // paid by the end board
+        bool won = false;
+    };
+
+    // Plays stage n with care to its end; the coins are read once the board is shown.
+    Run play(int n) {
+        Run r;
+        const int before = store().getInt(kKeyMoneyCount, 500);
+        openStage(n);
+        CarefulPlayer hand(layer);
+        const engine::TiledMap* last = layer->lastChunk;
+        for (; r.frames < kFrameRate * 600 && !layer->isOver; ++r.frames) {
+            hand.step();
+            tick();
+            if (layer->lastChunk != last) ++r.chunks;
+            last = layer->lastChunk;
+        }
+        r.jewels = player->jewelCount;
+        r.won = layer->isWon;
+        r.coins = store().getInt(kKeyMoneyCount, 500) - before;
+        engine::Director::shared().reset();
+        return r;
+    }
+
+    // The mean jewel value of stage 1's chunk list, each chunk as likely.
+    static double meanChunkJewels() {
+        int total = 0, maps = 0;
+        for (int i = 1; i <= 21; ++i, ++maps) {
+            engine::TiledMap* chunk = engine::TiledMap::create("s_" + std::to_string(i) + ".tmx");
+            engine::TiledLayer* jewels = chunk ? chunk->layerNamed("jewel") : nullptr;
+            for (int c = 0; jewels && c < jewels->columns(); ++c)
+                for (int row = 0; row < jewels->rows(); ++row) {
+                    const engine::PropertyMap* p = chunk->tileProperties(jewels->tileIdAt(c, row));
+                    const int type = p ? engine::propertyInt(*p, "jewelType") : 0;
+                    total += type == 1 ? 5 : type == 2 ? 1 : type == 3 ? 3 : 0;
+                }
+        }
+        return static_cast<double>(total) / maps;
+    }
+};
+
+// Stage 1 asks for 1600 jewel value: careful play gathers it in one to two
+// minutes, whatever chunks the generator deals.
+TEST_F(RunnerCarefulRuns, StageOneIsPassedInOneToTwoMinutes) {
+    const double offered = meanChunkJewels();
+    for (uint64_t seed : {7919u, 15838u, 23757u, 31676u, 39595u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        store().reset();
+        store().setBool(kKeyIsGuide, false);
+        engine::gameRandom().setState(seed);
+        const Run r = play(kFirstStage);
+        const double seconds = static_cast<double>(r.frames) / kFrameRate;
+        std::printf("[          ] stage 1, seed %llu: passed in %.0f s, %d chunks, %.1f jewel value a chunk gathered "
+                    "(%.1f offered), %d coins\n",
+                    static_cast<unsigned long long>(seed), seconds, r.chunks,
+                    static_cast<double>(r.jewels) / std::max(1, r.chunks), offered, r.coins);
+        EXPECT_TRUE(r.won);
+        EXPECT_GE(seconds, 60);
+        EXPECT_LE(seconds, 120);
+    }
+}
+
+// A new player (500 coins) who plays the highest open stage with care can
+// buy a potion (1000) after a few runs.
+TEST_F(RunnerCarefulRuns, ANewPlayerBuysAPotionAfterAFewRuns) {
+    for (uint64_t seed : {104729u, 209458u, 314187u, 418916u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        store().reset();
+        store().setBool(kKeyIsGuide, false);
+        engine::gameRandom().setState(seed);
+        int runs = 0;
+        std::string paid;
+        while (runs < 6 && store().getInt(kKeyMoneyCount, 500) < VaskSceneShop::kPotionPrice) {
+            const Run r = play(store().getInt(kKeyTaskIndex, 1) - 1);
+            paid += " " + std::to_string(r.coins) + (r.won ? "" : " (lost)");
+            ++runs;
+        }
+        std::printf("[          ] seed %llu: a potion after %d runs, paying%s\n", static_cast<unsigned long long>(seed),
+                    runs, paid.c_str());
+        EXPECT_LE(runs, 3);
+        engine::Director::shared().runWithScene(VaskSceneShop::getShopScene());
+        tick();
+        auto* shop = dynamic_cast<VaskSceneShop*>(engine::Director::shared().getRunningScene()->getChildren()[0]);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(harness::pressMenuItem(shop->buyItems[0]));
+        EXPECT_EQ(store().getInt(kKeyBolus, 0), 1);
+        engine::Director::shared().reset();
+    }
 }
 
 }  // namespace
