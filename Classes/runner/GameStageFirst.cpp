@@ -48,7 +48,7 @@ bool GameStageFirst::init() {
     board_ = engine::Sprite::create("taskBoard.png");
     board_->setAnchorPoint(engine::Vec2(0, 0));
     board_->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f))));
+        engine::Sequence::create(engine::ScaleTo::create(0.2f, kBoardPulseScale), engine::ScaleTo::create(0.2f, 1.0f))));
     addChild(board_, kBoardZ);
     return true;
 }

@@ -40,6 +40,7 @@ public:
     static constexpr int kBoardZ = 10000;
     static constexpr float kOffScreenX = 800;
     static constexpr float kBoardLift = 20;
+    static constexpr float kBoardPulseScale = 1.2f;  // the board's pulse at its largest
     static constexpr float kEaseRate = 5;
     static constexpr float kStartFade = 0.5f;
     static constexpr int kScalingTag = 7;

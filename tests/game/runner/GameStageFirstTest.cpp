@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "RunnerHomeFixture.h"
 #include "assets/TiledMap.h"
@@ -139,6 +140,40 @@ TEST_F(GameStageFirstTest, FiveOpenStagesAMarkerPressedThenStart) {
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->backgroundFile, "background.jpg");
     EXPECT_EQ(background->backgroundWidth, 717);
+}
+
+// The task board, at the top of its pulse over any marker, hides no spot's
+// number (the map picture draws each spot as a disk 48 x 16 on its place and
+// its number in a circle 22 across 15 below: Looks_Runner.cpp, stageMap),
+// stays on the screen and under the map's title band (its top 46 points),
+// and leaves the buttons' words free; no spot lies under a button.
+TEST_F(GameStageFirstTest, NoTaskBoardFromAnyMarkerCoversASpotOrAButton) {
+    const float spotHalfWidth = 24, spotBelow = 26, spotAbove = 8, titleBand = 46;
+    store.setInt(kKeyTaskIndex, GameStageFirst::kMaxMarkers);
+    openChoice();
+    std::vector<engine::Rect> spots;
+    for (int t = 1; t <= GameStageFirst::kMaxMarkers; ++t) {
+        ASSERT_NE(choice()->marker(t), nullptr) << t;
+        const Vec2 place = choice()->marker(t)->getPosition();
+        spots.emplace_back(place.x - spotHalfWidth, place.y - spotBelow, 2 * spotHalfWidth, spotBelow + spotAbove);
+    }
+    const engine::MenuItemSprite* buttons[] = {choice()->returnButton(), choice()->startButton(), choice()->shopButton()};
+    for (int t = 1; t <= GameStageFirst::kMaxMarkers; ++t)
+        for (const engine::MenuItemSprite* b : buttons)
+            EXPECT_FALSE(spots[t - 1].intersects(b->boundingBox())) << "spot " << t << " under a button";
+    for (int s = 1; s <= GameStageFirst::kMaxMarkers; ++s) {
+        SCOPED_TRACE("board over stage " + std::to_string(s));
+        ASSERT_TRUE(harness::pressMenuItem(choice()->marker(s)));
+        choice()->board()->stopAllActions();
+        choice()->board()->setScale(GameStageFirst::kBoardPulseScale);
+        const engine::Rect board = choice()->board()->boundingBox();
+        EXPECT_GE(board.minX(), 0);
+        EXPECT_LE(board.maxX(), 800);
+        EXPECT_LE(board.maxY(), 480 - titleBand);
+        for (int t = 1; t <= GameStageFirst::kMaxMarkers; ++t)
+            EXPECT_FALSE(board.intersects(spots[t - 1])) << "spot " << t;
+        for (const engine::MenuItemSprite* b : buttons) EXPECT_FALSE(board.intersects(b->boundingBox()));
+    }
 }
 
 TEST_F(GameStageFirstTest, EveryShowSelectsTheCurrentStageAgain) {
