@@ -1,11 +1,21 @@
 // PictureFile: one picture file decoded into straight ARGB8888, held to
-// limits before anything big is allocated for it.
+// limits.
 //
-// For: the picture store (and the PNG fuzz target). Owns nothing after a
-// call. Depends on: render/PngReader (PNG data), SDL2_image (any other
-// format), render/PixelMemory.
-// Decisions: PNG data, told by its signature whatever the file's name, goes
-// to the PNG reader alone and is never retried through another loader.
+// For: the picture store. Owns nothing after a call. Depends on:
+// render/PngReader (PNG data), SDL2_image (any other format),
+// render/PixelMemory.
+// Decisions:
+// - A file is told by its first bytes, whatever its name: PNG data (our
+//   stand-in ".jpg" files hold PNG data) goes to the PNG reader alone and is
+//   never retried through another loader.
+// - PNG data is held to the limits while it is read: a side past maxSide is
+//   refused in its header, before its pixels are allocated, no chunk may
+//   allocate more than maxChunkBytes, and ancillary chunks are skipped
+//   unread (see PngReader). Any other format goes through
+//   SDL_image, which decodes the whole file before its size is known: it is
+//   refused past maxSide only after decoding.
+// - It throws nothing of its own; a failure is an empty picture with the
+//   reason in `error`.
 #pragma once
 #include <cstddef>
 #include <string>

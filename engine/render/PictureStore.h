@@ -11,23 +11,41 @@
 // core/FileUtils (asset paths), base/FaultLog (quoting), base/Log.
 // Decisions:
 // - Pixels are premultiplied ARGB8888 (0xAARRGGBB in a native uint32), rows
-//   from the top: what pixman composites without a conversion. They are kept
-//   once; a piece drawn upright is a view into its picture, never a copy.
+//   from the top: what pixman composites without a conversion. They are
+//   premultiplied in place on the thread that decoded them, which also finds
+//   whether all are opaque, and kept once; a piece drawn upright is a view
+//   into its picture, never a copy. The one exception is a piece reaching
+//   past its picture's edge: a copy, clear outside the picture.
+// - A piece's rectangle is rounded to whole pixels; one with no width or
+//   height names the whole picture (then the atlas turn is ignored). A piece
+//   stored turned a quarter clockwise in its atlas has its upright top-left
+//   pixel at the stored rectangle's top right, and covers h x w pixels there.
 // - A file is told by its signature, not its name. A file that is not there
 //   is Missing (the frame cache has said so); one that does not decode, or
 //   breaks a limit, is Refused and logged once with its reason. Both are
 //   drawn as the missing-picture stand-in.
-// - decodeAhead shares files out to a few threads. A thread that cannot
-//   start leaves its share to the caller; a decode that throws refuses that
-//   picture. Nothing a picture does ends the process.
-// - A copy of a piece in the orientation it is shown in is made once; when
-//   there are many, those not asked for in the last frames are freed.
+// - The refusal is logged as: render: cannot read picture "FILE" (REASON);
+//   drawing a stand-in, FILE being the asset name asked for, quoted as
+//   base/FaultLog quotes file text (the path stays in the StoredPicture).
+// - decodeAhead shares files out to a few threads (3 helpers and the
+//   caller), the biggest file first so that none is left with a big one at
+//   the end. A thread that cannot start leaves its share to the caller; a
+//   decode that throws refuses that picture. Nothing a picture does ends
+//   the process.
+// - A copy of a piece in the orientation it is shown in is made once (no
+//   side past limits.maxSide); when there are more than 128, those not
+//   asked for in the last two frames are freed at beginFrame.
+// - A released picture keeps its size; picture() or piece() of it decodes
+//   it again.
+// - Used from one thread (the drawing one); only decodeAhead's helpers run
+//   beside it, and they touch nothing but their own files.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -73,6 +91,9 @@ struct StoredPiece {
 class PictureStore {
 public:
     using Decoder = std::function<DecodedPicture(const std::string& path, const PictureLimits& limits)>;
+    // How decodeAhead starts a helper thread; it may throw (std::system_error,
+    // as std::thread does when the system has none to give).
+    using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
 
     explicit PictureStore(PictureLimits limits = {}, Decoder decoder = readPictureFile);
     ~PictureStore();
@@ -97,15 +118,29 @@ public:
 
     size_t pieceCopies() const { return copies_; }
     const PictureLimits& limits() const { return limits_; }
+    // Replaces how helper threads start (a host without threads, a test).
+    void setThreadStarter(ThreadStarter start) { startThread_ = std::move(start); }
 
 private:
     struct Entry;
     // file, piece rectangle (x, y, w, h), stored turned, orientation
     using PieceKey = std::tuple<std::string, int, int, int, int, bool, int>;
     struct PieceEntry;
+    struct Job;
+
+    Entry& entryFor(const std::string& file);
+    // The path of a file still to decode, or "" (then it is Missing).
+    std::string locate(const std::string& file, Entry& entry);
+    void runJobs(std::vector<Job>& jobs);
+    void adopt(Entry& entry, Job& job);
+    void makePiece(const StoredPicture& picture, const PixelBox& rect, bool rotated, int orientation,
+                   PieceEntry& out) const;
+    void dropPieces(const std::string& file);
+    void trimCopies();
 
     PictureLimits limits_;
     Decoder decoder_;
+    ThreadStarter startThread_;
     std::map<std::string, std::unique_ptr<Entry>> pictures_;
     std::map<PieceKey, std::unique_ptr<PieceEntry>> pieces_;
     size_t copies_ = 0;

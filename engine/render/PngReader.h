@@ -1,19 +1,31 @@
-// PngReader: a PNG file decoded straight into the output's pixel format.
+// PngReader: PNG data decoded straight into straight ARGB8888, held to the
+// picture limits while it is read.
 //
-// For: the canvas's pictures. Decoding is most of what starting a race costs,
-// so this skips what a general loader adds: a zeroed surface, a conversion
-// pass into ARGB8888, and zlib's stream checksum (each chunk's CRC is still
-// checked, so a damaged file still fails).
-// Owns: nothing after a call. Depends on libpng, render/PixelMemory.
-// Decisions: any PNG colour type and depth comes out as 8-bit ARGB8888
-// (palettes and grey expanded, a transparent colour as alpha, 16-bit
-// stripped, interlacing undone); on a big-endian machine it reports itself
-// unavailable and the caller uses its general loader.
+// For: render/PictureFile (and the PNG fuzz target). Decoding is most of
+// what starting a race costs, so this skips what a general loader adds: a
+// zeroed surface, a conversion pass, and zlib's stream checksum (each
+// chunk's CRC is still checked, so a damaged file still fails).
+// Owns: nothing after a call. Depends on libpng, render/PixelMemory,
+// render/PictureFile (the limits).
+// Decisions:
+// - Any colour type and depth comes out as 8-bit ARGB8888 (0xAARRGGBB in a
+//   native uint32: palettes and grey expanded, a transparent colour as
+//   alpha, 16-bit stripped, interlacing undone), on either byte order.
+// - libpng's own limits are set: either side at most limits.maxSide
+//   (refused in IHDR, before the pixels are allocated), no chunk may
+//   allocate more than limits.maxChunkBytes, and every ancillary chunk but
+//   tRNS is skipped unread (no text, profile or other chunk is kept), so a
+//   damaged or hostile file is refused within a few reads and a little
+//   memory.
+// - The file must end in IEND: a cut file is refused, never drawn in part.
+// - No C++ exception can cross libpng's longjmp: the decode allocates
+//   nothing that throws, and its error text lives in a fixed buffer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "render/PictureFile.h"
 #include "render/PixelMemory.h"
 
 namespace engine {
@@ -24,8 +36,11 @@ struct PngPixels {
     std::string error;  // why it failed
 };
 
-// Whether readPng can decode here (a little-endian machine).
-bool pngReaderAvailable();
-PngPixels readPng(const std::string& path);
+constexpr size_t kPngSignatureBytes = 8;
+// Whether these bytes open with the PNG signature.
+bool hasPngSignature(const unsigned char* bytes, size_t size);
+
+PngPixels readPng(const std::string& path, const PictureLimits& limits = {});
+PngPixels readPng(const unsigned char* bytes, size_t size, const PictureLimits& limits);
 
 }  // namespace engine

@@ -10,14 +10,17 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <pixman.h>
 
+#include "base/FaultLog.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "render/PictureFile.h"
 #include "render/PngReader.h"
 #include "render/SdlCanvas.h"
 
@@ -120,31 +123,12 @@ SdlCanvas::Picture& SdlCanvas::picture(const std::string& file) {
     Picture& p = pictures_[file];
     std::string path = FileUtils::shared().find(file);
     if (path.empty()) return p;  // a stand-in; the frame cache reported it if it had to
-    // PNGs straight into ARGB8888; anything else (or a PNG libpng refuses)
-    // through SDL_image, then converted.
-    if (endsWithPng(path) && pngReaderAvailable()) {
-        PngPixels png = readPng(path);
-        if (adoptPng(p, path, png)) return p;
-    }
-    SDL_Surface* argb = nullptr;
-    {
-        SDL_Surface* decoded = IMG_Load(path.c_str());
-        if (!decoded) {
-            logLine("render: cannot read picture %s (%s); drawing a stand-in", path.c_str(), IMG_GetError());
-            return p;
-        }
-        argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(decoded);
-    }
-    if (!argb) {
-        logLine("render: cannot convert picture %s (%s); drawing a stand-in", path.c_str(), SDL_GetError());
-        p.store.reset();
-        return p;
-    }
-    p.path = path;
-    p.pixels = argb;
-    p.width = argb->w;
-    p.height = argb->h;
+    // One reader for every format; a file it refuses is not retried elsewhere.
+    DecodedPicture decoded = readPictureFile(path, PictureLimits{});
+    PngPixels png{std::move(decoded.pixels), decoded.width, decoded.height, std::move(decoded.error)};
+    if (!adoptPng(p, path, png))
+        logLine("render: cannot read picture \"%s\" (%s); drawing a stand-in", quoteForLog(path).c_str(),
+                png.error.empty() ? "no memory for its surface" : png.error.c_str());
     return p;
 }
 
@@ -162,7 +146,6 @@ bool SdlCanvas::adoptPng(Picture& p, const std::string& path, PngPixels& png) {
 }
 
 void SdlCanvas::preload(const std::vector<ImagePiece>& pieces) {
-    if (!pngReaderAvailable()) return;
     std::vector<std::pair<std::string, std::string>> todo;  // file, path
     std::map<std::string, size_t> index;                    // file: its place in todo
     std::vector<std::vector<Rect>> upright;                 // by todo: pieces drawn straight from it
@@ -197,14 +180,18 @@ void SdlCanvas::preload(const std::vector<ImagePiece>& pieces) {
     auto work = [&] {
         for (size_t n = next++; n < todo.size(); n = next++) {
             size_t i = order[n];
-            decoded[i] = readPng(todo[i].second);
+            decoded[i] = readPng(todo[i].second, PictureLimits{});
             if (decoded[i].pixels && compositing) prepareImage(made[i], decoded[i], upright[i]);
         }
     };
     size_t helpers = std::min<size_t>(todo.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
     helpers = std::min(helpers, kPreloadHelpers);
     std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    try {
+        for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // A helper that cannot start leaves its share to this thread.
+    }
     work();
     for (std::thread& t : threads) t.join();
     // A file that failed is left to load as drawn, which says why.
