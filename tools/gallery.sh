@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws every screen of the boat game and the race's moments, headless, into
 # build/gallery/*.png (logo, main menu, settings, help, about, achievements,
-# boat selection, upgrade, item shop, comic, loading, countdown, race, boss,
-# bonus phase, pause, revive offer, game over), then the runner's
+# boat selection and its first-run guide, upgrade, item shop, comic, loading,
+# countdown, race, boss, bonus phase, pause, revive offer, game over, the
+# guided first race's prompts and its dash), then the runner's
 # (runner-*.png: title, stage choice, sign-in, exit toast, countdown, each
 # enemy kind, fire warning, guide panels, pause, lost and won boards, shop
 # and its box). Fails when an asset the game asks for is missing on the way.

@@ -8,6 +8,7 @@
 // order a player meets them; names say what each shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "GallerySupport.h"
@@ -135,6 +136,16 @@ TEST_F(Gallery, Garage) {
     shoot("11-item-shop");
 }
 
+// The first run: the boat list dims and points at the chain of boat 0.
+TEST_F(Gallery, GarageGuide) {
+    GameScene::teacheIsOver = 0;
+    open(HeroType::scene(), 150);
+    auto* screen = dynamic_cast<HeroType*>(runningLayer());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->guideChainItem, nullptr);
+    shoot("09c-boat-selection-guide");
+}
+
 TEST_F(Gallery, RoadIntoTheRace) {
     open(donghuaScene::scene(), 240);
     shoot("12-comic");
@@ -201,6 +212,69 @@ TEST_F(Gallery, ReviveAndGameOver) {
     ASSERT_TRUE(harness::pressMenuItem(race->reviveDeclineButton));
     tick(200);
     shoot("21-game-over");
+}
+
+// The guided first race, played as a first-time player: the lane lesson's
+// left-button prompt, the treasure prompt, and the item lesson (its rows of
+// rocks announced over the prompt), then the dash it asks for.
+class GalleryTutorial : public Gallery {
+protected:
+    static constexpr int kSlideFrames = 42;  // a prompt's slide: 0.5 s + 0.2 s
+    GameScene* race = nullptr;
+
+    void SetUp() override {
+        Gallery::SetUp();
+        GameScene::teacheIsOver = 0;
+        race = runningRace();
+    }
+    bool tickUntil(const std::function<bool()>& done, int max) {
+        for (int n = 0; n < max && !done(); ++n) tick();
+        return done();
+    }
+    // Waits for `step`'s prompt, lets it settle, shows it and, unless told, taps it away.
+    void atPrompt(int step, const std::string& moment = "", bool confirm = true) {
+        ASSERT_TRUE(tickUntil([&] { return race->teachStep == step; }, 8000)) << "step " << step;
+        tick(kSlideFrames);
+        if (!moment.empty()) shoot(moment);
+        if (confirm) harness::tap(kWater);
+    }
+    void tilt(double x) {
+        harness::tilt(x, 0);
+        tick(8);
+        harness::tilt(0, 0);
+    }
+    const Vec2 kWater{270, 600};
+};
+
+TEST_F(GalleryTutorial, Prompts) {
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(tickUntil([&] { return race->teachStep == 2 && !race->teachBusy; }, 200));  // the tilt prompt
+    tilt(0.9);
+    ASSERT_TRUE(tickUntil([&] { return race->teachPhase == -120; }, 400));
+    tick(kSlideFrames);
+    shoot("22-tutorial-left-button");
+    harness::tap(Vec2(75, 82));
+    ASSERT_TRUE(tickUntil([&] { return race->teachPhase == -2; }, 400));
+    ASSERT_TRUE(harness::pressMenuItem(race->rightButton));
+    ASSERT_TRUE(tickUntil([&] { return race->teachPhase == 2; }, 3000));
+    tick(kSlideFrames);
+    harness::touchDown({270, 300});
+    harness::touchUp({270, 400});
+    ASSERT_EQ(race->teachPhase, 3);
+    atPrompt(4, "23-tutorial-treasure");
+    atPrompt(7);
+    atPrompt(10);
+    atPrompt(13);
+    ASSERT_TRUE(tickUntil([&] { return race->teachEnemyState == 1; }, 5000));
+    tick(kSlideFrames);
+    harness::tap(kWater);
+    ASSERT_TRUE(tickUntil([&] { return race->teachStep == 16; }, 8000));
+    atPrompt(16);
+    atPrompt(19);
+    atPrompt(21, "24-tutorial-item-lesson", false);
+    ASSERT_TRUE(harness::pressMenuItem(race->itemButton));
+    tick(60);
+    shoot("24b-tutorial-item-dash");
 }
 
 // The front end's and garage's other faces: the switches off, the help in

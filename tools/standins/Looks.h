@@ -12,7 +12,8 @@
 //   coins gold, diamonds green or purple; buttons green unless told.
 // - What stands for see-through art stays see-through: dimmers and masks
 //   are translucent black, rings and outlines leave their middle clear,
-//   splashes and bubbles are faint.
+//   splashes and bubbles are faint; the guide's pointing hand is see-through
+//   inside its rim, so the word it points at still reads.
 // - Water and banks tile top to bottom: whatever crosses the bottom edge is
 //   drawn again one height up, so a scrolling pair shows no seam.
 //

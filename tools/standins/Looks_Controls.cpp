@@ -3,6 +3,7 @@
 #include "Looks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,25 +40,28 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 // "line|line": stacked, each in an equal share of the height, so a name
-// too long for a narrow box reads in two lines instead of shrinking.
+// too long for a narrow box reads in two lines instead of shrinking. With
+// the right modifier the words keep to the right part of the picture (from
+// 45% of its width), clear of what the screen shows beside its left edge.
 void label(Painter& p, const std::string& text, const Mods& m) {
     const std::vector<std::string> lines = splitLines(text);
     const float share = (H(p) - 2) / static_cast<float>(lines.size());
+    const float x0 = m.direction == "right" ? std::floor(W(p) * 0.45f) : 1, w = W(p) - 1 - x0;
     int size = 0;
     for (const std::string& line : lines) {
-        int fit = p.fittedSize(line, W(p) - 2, share);
+        int fit = p.fittedSize(line, w, share);
         size = size ? std::min(size, fit) : fit;
     }
     for (size_t i = 0; i < lines.size(); ++i)
-        p.text(lines[i], 1, 1 + share * static_cast<float>(i), W(p) - 2, share, m.colourOr(kPalette[2].colour), kInk, true,
-               size);
+        p.text(lines[i], x0, 1 + share * static_cast<float>(i), w, share, m.colourOr(kPalette[2].colour), kInk, true, size);
 }
 
 // "Title|line|line@Y": lines after the title sit evenly below it, or with
 // "@Y" centred on the panel's row Y (pixels from its top), in its left part;
 // "@Y:W" puts that line in a column W wide at the panel's left edge, beside
 // what the screen lays over the rest of the row (a bar); "@Y:W:H" also
-// gives the row's height.
+// gives the row's height; "@Y<X" ends the line at X, for a caption whose
+// value the screen writes just right of it.
 
 namespace {
 
@@ -71,6 +75,15 @@ void panelBody(Painter& p, const std::vector<std::string>& lines, float y0, floa
         size_t at = line.find('@');
         if (at != std::string::npos) {
             float y = y0 + static_cast<float>(std::atof(line.c_str() + at + 1));
+            size_t end = line.find('<', at);
+            if (end != std::string::npos) {
+                const std::string words = line.substr(0, at);
+                const float right = static_cast<float>(std::atof(line.c_str() + end + 1));
+                const int size = p.fittedSize(words, right - b * 2, lineH);
+                const float wide = std::min(right - b * 2, p.textWidth(words, size) + 2);
+                p.text(words, right - wide, y - lineH / 2, wide, lineH, kWhite, kInk, true, size);
+                continue;
+            }
             size_t colon = line.find(':', at);
             if (colon != std::string::npos) {
                 float column = static_cast<float>(std::atof(line.c_str() + colon + 1)), rowH = std::min(30.0f, (h - y0) / 6);

@@ -54,13 +54,15 @@ void shield(Painter& p, const Mods& m) {
            c.withAlpha(0.7f));
 }
 
+// A pointing hand, finger up: a see-through fill inside a solid rim, so the
+// word of what it points at still reads through it.
 void hand(Painter& p, const Mods&) {
-    float w = W(p), h = H(p);
-    Rgba skin{1, 0.86f, 0.7f, 1};
-    p.roundRect(w * 0.38f, h * 0.02f, w * 0.22f, h * 0.55f, w * 0.11f, darker(skin, 0.6f));
-    p.roundRect(w * 0.41f, h * 0.04f, w * 0.16f, h * 0.52f, w * 0.08f, skin);
-    p.roundRect(w * 0.2f, h * 0.42f, w * 0.66f, h * 0.5f, w * 0.2f, darker(skin, 0.6f));
-    p.roundRect(w * 0.23f, h * 0.45f, w * 0.6f, h * 0.44f, w * 0.18f, skin);
+    float w = W(p), h = H(p), rim = std::max(2.0f, w * 0.035f);
+    Rgba skin{1, 0.86f, 0.7f, 0.45f}, edge = darker(Rgba{1, 0.86f, 0.7f, 1}, 0.6f);
+    p.roundRect(w * 0.38f, h * 0.02f, w * 0.22f, h * 0.42f, w * 0.11f, skin);
+    p.roundRect(w * 0.2f, h * 0.42f, w * 0.66f, h * 0.5f, w * 0.2f, skin);
+    p.roundFrame(w * 0.38f, h * 0.02f, w * 0.22f, h * 0.44f, w * 0.11f, rim, edge);
+    p.roundFrame(w * 0.2f, h * 0.42f, w * 0.66f, h * 0.5f, w * 0.2f, rim, edge);
 }
 
 void arrow(Painter& p, const Mods& m) {

@@ -140,9 +140,29 @@ void sparkle(Painter& p, const Mods& m) {
     }
 }
 
+namespace {
+
+// Speed: streaks of light rushing along both sides, the middle (where the
+// boat runs) clear; the variant moves them on.
+void speedStreaks(Painter& p, const Mods& m) {
+    const float w = W(p), h = H(p), side = w * 0.2f, length = h * 0.16f;
+    const Rgba c = m.colourOr(kWhite);
+    const float shift = length * 0.5f * static_cast<float>(std::max(1, m.number(0, 1)) - 1);
+    for (int i = 0; i < 12; ++i) {
+        const float t = static_cast<float>(i);
+        const float x = std::fmod(37.0f * t + 7, side - 6) + 3;
+        const float y = std::fmod(h * 0.29f * t + shift, h + length) - length;
+        const float width = 2.0f + static_cast<float>(i % 3);
+        for (float sx : {x, w - x}) p.line({sx, y}, {sx, y + length}, width, c.withAlpha(0.55f));
+    }
+}
+
+}  // namespace
+
 // A faint band of light crossing the picture; the variant is how far it has
-// gone (1 at the left edge).
+// gone (1 at the left edge). With up or down it is speed streaks instead.
 void sweep(Painter& p, const Mods& m) {
+    if (m.direction == "up" || m.direction == "down") return speedStreaks(p, m);
     float w = W(p), h = H(p), band = w * 0.16f;
     float centre = -band + (w + 2 * band) * static_cast<float>(std::max(1, m.number(0, 1)) - 1) / 5.0f;
     p.fill(0, 0, w, h, [=](float x, float y) { return std::fabs(x - centre - (h / 2 - y) * 0.4f) < band / 2; },

@@ -39,9 +39,12 @@ void outline(Painter& p, const std::string& name) {
     if (th >= 6) p.text(name, t + 1, h / 2 - th / 2, w - 2 * t - 2, th, kWhite, kInk, false);
 }
 
+// Numbers: the shade's opacity in percent (60 when absent) and its width
+// from the left edge (all of the picture when absent).
 void dimmer(Painter& p, const Mods& m) {
     float alpha = static_cast<float>(m.number(0, 60)) / 100.0f;
-    p.rect(0, 0, W(p), H(p), m.colourOr(kPalette[17].colour).withAlpha(alpha));
+    float width = std::clamp(static_cast<float>(m.number(1, p.width())), 0.0f, W(p));
+    p.rect(0, 0, width, H(p), m.colourOr(kPalette[17].colour).withAlpha(alpha));
 }
 
 // Translucent black around a clear middle.

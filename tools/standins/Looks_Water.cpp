@@ -15,6 +15,18 @@ void wrapped(Painter& p, F draw) {
     draw(-H(p));
 }
 
+// A stream running down the land beside its shore, `width` wide from
+// `x`; the step moves its ripples down, so the frames of a flow animate.
+void stream(Painter& p, float x, float width, int step) {
+    const float h = H(p);
+    const Rgba water{0.20f, 0.62f, 0.90f, 1};
+    p.rect(x, 0, width, h, water);
+    const float gap = 48, shift = gap * static_cast<float>(((step % 4) + 4) % 4) / 4;
+    for (float y = shift; y < h; y += gap)
+        p.line({x + width * 0.25f, y}, {x + width * 0.75f, y + 10}, std::max(2.0f, width * 0.12f),
+               lighter(water, 0.6f).withAlpha(0.7f));
+}
+
 }  // namespace
 
 void water(Painter& p, const Mods& m) {
@@ -41,6 +53,8 @@ void water(Painter& p, const Mods& m) {
 // Land along the water. A side modifier says where the water is; the half
 // on that side is left clear, so a bank piece anchored at its outer edge
 // keeps its land off the lanes. Without one the land fills the picture.
+// Numbers: a stream's width (running down the land beside the shore) and
+// the frame of its flow.
 void bank(Painter& p, const Mods& m) {
     float w = W(p), h = H(p);
     Rgba c = m.colourOr(kPalette[19].colour);
@@ -50,12 +64,15 @@ void bank(Painter& p, const Mods& m) {
     float shore = std::min(24.0f, land * 0.15f);
     p.rect(waterLeft ? x0 + shore : x0, 0, land - shore, h, c);
     p.rect(waterLeft ? x0 : x0 + land - shore, 0, shore, h, kPalette[14].colour);
-    for (int i = 0; i < 14; ++i) {
+    const int dots = std::max(14, static_cast<int>(h / 50));
+    for (int i = 0; i < dots; ++i) {
         float x = std::fmod(37.0f * static_cast<float>(i) + 11, std::max(1.0f, land - shore - 10)) + x0 +
                   (waterLeft ? shore : 0) + 5;
-        float y = h * static_cast<float>(i) / 14;
+        float y = h * static_cast<float>(i) / static_cast<float>(dots);
         wrapped(p, [&](float dy) { p.ellipse(x, y + dy, 6, 4, darker(c, 0.8f)); });
     }
+    const float streamW = std::min(static_cast<float>(m.number(0, 0)), land - shore);
+    if (streamW > 0) stream(p, waterLeft ? x0 + shore : x0 + land - shore - streamW, streamW, m.number(1, 0));
 }
 
 }  // namespace standins::looks

@@ -170,6 +170,13 @@ int Painter::fittedSize(const std::string& utf8, float w, float h, bool bold) co
     return std::max(size, 1);
 }
 
+float Painter::textWidth(const std::string& utf8, int size, bool bold) const {
+    TTF_Font* f = size > 0 ? font(bold, size) : nullptr;
+    int tw = 0, th = 0;
+    if (!f || TTF_SizeUTF8(f, utf8.c_str(), &tw, &th) != 0) return 0;
+    return static_cast<float>(tw) / static_cast<float>(kSupersample);
+}
+
 bool Painter::text(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline, bool bold,
                    int maxSize) {
     if (utf8.empty()) return true;

@@ -75,6 +75,8 @@ public:
     // The font size text() would use for these words in a box w x h; 0
     // without a font. Lines drawn at their smallest share one size.
     int fittedSize(const std::string& utf8, float w, float h, bool bold = true) const;
+    // How wide these words come out at a fittedSize (picture pixels); 0 without a font.
+    float textWidth(const std::string& utf8, int size, bool bold = true) const;
     // Every text drawn so far, in order: what a layout check needs to know
     // of a picture that carries words.
     const std::vector<InkBox>& inkBoxes() const { return inkBoxes_; }
