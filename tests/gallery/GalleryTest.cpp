@@ -118,6 +118,15 @@ TEST_F(Gallery, FrontEnd) {
     shoot("07-about");
     open(Chengjiu::scene(), 150);
     shoot("08-achievements");
+    for (int drag = 0; drag < 3; ++drag) {  // up the list to the largest reward, 10000
+        harness::touchDown(Vec2(270, 200));
+        harness::touchMove(Vec2(270, 450));
+        harness::touchMove(Vec2(270, 695));
+        harness::touchUp(Vec2(270, 695));
+        tick(5);
+    }
+    tick(30);
+    shoot("08c-achievements-largest-reward");
 }
 
 TEST_F(Gallery, Garage) {
