@@ -125,6 +125,9 @@ void bottle(Painter& p, const Mods& m);
 
 // Looks_Pickups.cpp
 void coin(Painter& p, const Mods& m);
+// A coin of radius r centred at (cx, cy), narrowed to `squeeze` of its width
+// (a spin's frame); what the coin look and a board's coin by a count draw.
+void coinAt(Painter& p, float cx, float cy, float r, float squeeze = 1, Rgba c = kPalette[3].colour);
 void diamond(Painter& p, const Mods& m);
 void mine(Painter& p, const Mods& m);
 void flag(Painter& p, const Mods& m);

@@ -61,7 +61,8 @@ void label(Painter& p, const std::string& text, const Mods& m) {
 // "@Y:W" puts that line in a column W wide at the panel's left edge, beside
 // what the screen lays over the rest of the row (a bar); "@Y:W:H" also
 // gives the row's height; "@Y<X" ends the line at X, for a caption whose
-// value the screen writes just right of it.
+// value the screen writes just right of it; "@Y:X0-X1" puts it between X0
+// and X1. A line whose words are "$" is a coin in its place.
 
 namespace {
 
@@ -86,10 +87,18 @@ void panelBody(Painter& p, const std::vector<std::string>& lines, float y0, floa
             }
             size_t colon = line.find(':', at);
             if (colon != std::string::npos) {
-                float column = static_cast<float>(std::atof(line.c_str() + colon + 1)), rowH = std::min(30.0f, (h - y0) / 6);
-                size_t tall = line.find(':', colon + 1);
+                const char* column = line.c_str() + colon + 1;
+                float left = b * 2, right = static_cast<float>(std::atof(column)), rowH = std::min(30.0f, (h - y0) / 6);
+                size_t tall = line.find(':', colon + 1), dash = line.find('-', colon + 1);
+                if (dash != std::string::npos && dash < tall) {
+                    left = right;
+                    right = static_cast<float>(std::atof(line.c_str() + dash + 1));
+                }
                 if (tall != std::string::npos) rowH = static_cast<float>(std::atof(line.c_str() + tall + 1));
-                p.text(line.substr(0, at), b * 2, y - rowH / 2, column - b * 2, rowH, kWhite, kInk);
+                if (line.substr(0, at) == "$")
+                    coinAt(p, (left + right) / 2, y, std::min(right - left, rowH) / 2 - 1);
+                else
+                    p.text(line.substr(0, at), left, y - rowH / 2, right - left, rowH, kWhite, kInk);
                 continue;
             }
             p.text(line.substr(0, at), w * 0.06f, y - lineH / 2, w * 0.36f, lineH, kWhite, kInk);

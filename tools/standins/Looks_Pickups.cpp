@@ -14,11 +14,14 @@ void coin(Painter& p, const Mods& m) {
     // a spin's frames narrow the coin and widen it again
     int step = m.number(0, -1);
     float squeeze = step >= 0 ? std::max(0.18f, std::fabs(std::cos(kPi * static_cast<float>(step) / 6.0f))) : 1.0f;
-    Rgba c = m.colourOr(kPalette[3].colour);
-    p.ellipse(w / 2, h / 2, r * squeeze, r, darker(c, 0.6f));
-    p.ellipse(w / 2, h / 2, r * 0.84f * squeeze, r * 0.84f, c);
-    p.ellipse(w / 2, h / 2, r * 0.6f * squeeze, r * 0.6f, lighter(c, 0.3f));
-    if (squeeze > 0.6f) p.text("$", w / 2 - r * 0.5f, h / 2 - r * 0.55f, r, r * 1.1f, darker(c, 0.55f), Rgba{0, 0, 0, 0});
+    coinAt(p, w / 2, h / 2, r, squeeze, m.colourOr(kPalette[3].colour));
+}
+
+void coinAt(Painter& p, float cx, float cy, float r, float squeeze, Rgba c) {
+    p.ellipse(cx, cy, r * squeeze, r, darker(c, 0.6f));
+    p.ellipse(cx, cy, r * 0.84f * squeeze, r * 0.84f, c);
+    p.ellipse(cx, cy, r * 0.6f * squeeze, r * 0.6f, lighter(c, 0.3f));
+    if (squeeze > 0.6f) p.text("$", cx - r * 0.5f, cy - r * 0.55f, r, r * 1.1f, darker(c, 0.55f), Rgba{0, 0, 0, 0});
 }
 
 void diamond(Painter& p, const Mods& m) {

@@ -132,8 +132,10 @@ void rays(Painter& p, const Mods& m) {
     p.ellipse(cx, cy, r * 0.3f, r * 0.3f, c.withAlpha(0.2f));
 }
 
-// text: "CELLW CELLH FIRSTCHAR", as charmap; each glyph fills its cell.
+// text: "CELLW CELLH FIRSTCHAR", as charmap; each glyph fills its cell, its
+// strokes thickened so that a digit a dozen pixels high stays bold.
 void digits(Painter& p, const std::string& text, const Mods& m) {
+    constexpr float kDigitWeight = 0.5f;  // pixels
     int cw = 0, ch = 0;
     char first = ' ';
     if (std::sscanf(text.c_str(), "%d %d %c", &cw, &ch, &first) != 3 || cw <= 0 || ch <= 0) return;
@@ -141,7 +143,7 @@ void digits(Painter& p, const std::string& text, const Mods& m) {
     for (int i = 0; i < columns * rows && first + i <= 126; ++i) {
         float x = static_cast<float>(i % columns * cw), y = static_cast<float>(i / columns * ch);
         p.glyphs(std::string(1, static_cast<char>(first + i)), x + 0.5f, y, static_cast<float>(cw) - 1,
-                 static_cast<float>(ch), m.colourOr(kWhite), kInk);
+                 static_cast<float>(ch), m.colourOr(kWhite), kInk, kDigitWeight);
     }
 }
 
@@ -169,28 +171,44 @@ void stageMap(Painter& p, const std::string& text, const Mods& m) {
 }
 
 // The sign-in's day cells over the board: a rim round each cell, its day on
-// top and its coins below, the middle left clear for the day's highlight
-// and check mark beneath. Text: "CELLW CELLH|Day 1:300@X,Y|...", each cell's
-// centre in picture pixels.
+// top and its coins below on a dark plate (so they read on the wood and on
+// the gold highlight of today), the middle left clear for the day's
+// highlight and check mark beneath; every day and every reward in one size.
+// Text: "CELLW CELLH|Day 1:300@X,Y|...", each cell's centre in picture pixels.
 void signDays(Painter& p, const std::string& text, const Mods& m) {
     const std::vector<std::string> lines = splitLines(text);
     float cw = 0, ch = 0;
     if (std::sscanf(lines[0].c_str(), "%f %f", &cw, &ch) != 2) return;
-    Rgba c = m.colourOr(kPalette[3].colour);
+    struct Cell {
+        std::string day, coins;
+        float x, y;
+    };
+    std::vector<Cell> cells;
     for (size_t i = 1; i < lines.size(); ++i) {
         size_t colon = lines[i].find(':'), at = lines[i].find('@');
         float x = 0, y = 0;
         if (colon == std::string::npos || at == std::string::npos || at < colon ||
             std::sscanf(lines[i].c_str() + at + 1, "%f,%f", &x, &y) != 2)
             continue;
-        float l = x - cw / 2, t = y - ch / 2;
-        p.roundFrame(l, t, cw, ch, 10, 3, c);
-        p.roundRect(l + 3, t + 3, cw - 6, ch * 0.26f, 6, darker(c, 0.5f).withAlpha(0.85f));
-        p.text(lines[i].substr(0, colon), l + 6, t + 3, cw - 12, ch * 0.26f, kWhite, kInk);
-        float coinY = t + ch * 0.78f, cr = ch * 0.1f;
-        p.ellipse(l + 12 + cr, coinY, cr, cr, kPalette[3].colour);
-        p.text(lines[i].substr(colon + 1, at - colon - 1), l + 14 + 2 * cr, coinY - ch * 0.12f, cw * 0.42f, ch * 0.24f,
-               kPalette[2].colour, kInk);
+        cells.push_back({lines[i].substr(0, colon), lines[i].substr(colon + 1, at - colon - 1), x, y});
+    }
+    const float dayH = ch * 0.26f, cr = ch * 0.1f, coinsW = cw - 22 - 2 * cr, coinsH = ch * 0.24f;
+    int daySize = 0, coinsSize = 0;
+    for (const Cell& c : cells) {
+        const int d = p.fittedSize(c.day, cw - 12, dayH), k = p.fittedSize(c.coins, coinsW, coinsH);
+        daySize = daySize ? std::min(daySize, d) : d;
+        coinsSize = coinsSize ? std::min(coinsSize, k) : k;
+    }
+    Rgba rim = m.colourOr(kPalette[3].colour);
+    for (const Cell& c : cells) {
+        float l = c.x - cw / 2, t = c.y - ch / 2;
+        p.roundFrame(l, t, cw, ch, 10, 3, rim);
+        p.roundRect(l + 3, t + 3, cw - 6, dayH, 6, darker(rim, 0.5f).withAlpha(0.85f));
+        p.text(c.day, l + 6, t + 3, cw - 12, dayH, kWhite, kInk, true, daySize);
+        float coinY = t + ch * 0.78f;
+        p.roundRect(l + 5, coinY - coinsH / 2 - 2, cw - 10, coinsH + 4, 5, kInk.withAlpha(0.75f));
+        coinAt(p, l + 10 + cr, coinY, cr);
+        p.text(c.coins, l + 13 + 2 * cr, coinY - coinsH / 2, coinsW, coinsH, kPalette[2].colour, kInk, true, coinsSize);
     }
 }
 

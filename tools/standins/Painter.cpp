@@ -215,7 +215,7 @@ void Painter::recordInk(SDL_Surface* s, int ox, int oy, const std::string& utf8)
     if (right > left && bottom > top) inkBoxes_.push_back(InkBox{left, top, right - left, bottom - top, utf8});
 }
 
-bool Painter::glyphs(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline) {
+bool Painter::glyphs(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline, float weight) {
     if (utf8.empty()) return true;
     TTF_Font* f = font(true, 96);
     if (!f) return false;
@@ -226,7 +226,9 @@ bool Painter::glyphs(const std::string& utf8, float x, float y, float w, float h
     bool inked = inkBounds(s, left, top, right, bottom);
     const float k = kSupersample;
     const float t = outline.a > 0 ? std::max(1.0f, std::min(w, h) * 0.08f) * k : 0;
-    const float bx = x * k + t, by = y * k + t, bw = w * k - 2 * t, bh = h * k - 2 * t;
+    const int bold = static_cast<int>(std::max(0.0f, weight) * k);
+    const float inset = t + static_cast<float>(bold);
+    const float bx = x * k + inset, by = y * k + inset, bw = w * k - 2 * inset, bh = h * k - 2 * inset;
     if (inked && bw > 0 && bh > 0) {
         const float iw = static_cast<float>(right - left + 1), ih = static_cast<float>(bottom - top + 1);
         auto draw = [&](float ox, float oy, Rgba colour) {
@@ -240,12 +242,18 @@ bool Painter::glyphs(const std::string& utf8, float x, float y, float w, float h
                     if (a) blend(sx, sy, colour.withAlpha(colour.a * static_cast<float>(a) / 255.0f));
                 }
         };
-        const int steps = static_cast<int>(t);
-        for (int dy = -steps; dy <= steps; ++dy)
-            for (int dx = -steps; dx <= steps; ++dx)
-                if ((dx || dy) && std::abs(dx) + std::abs(dy) <= steps + 1)
-                    draw(static_cast<float>(dx), static_cast<float>(dy), outline);
-        draw(0, 0, c);
+        // The ink drawn at every offset of a diamond ring: more than `inner`
+        // and at most `outer` sub-pixels away (the ring's corners rounded).
+        auto spread = [&](int inner, int outer, Rgba colour) {
+            for (int dy = -outer; dy <= outer; ++dy)
+                for (int dx = -outer; dx <= outer; ++dx) {
+                    const int d = std::abs(dx) + std::abs(dy);
+                    if (d > inner && d <= outer + (outer > 0 ? 1 : 0))
+                        draw(static_cast<float>(dx), static_cast<float>(dy), colour);
+                }
+        };
+        if (t > 0) spread(bold, static_cast<int>(t) + bold, outline);
+        spread(-1, bold, c);
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);

@@ -82,8 +82,10 @@ public:
     const std::vector<InkBox>& inkBoxes() const { return inkBoxes_; }
 
     // Words stretched to fill the box with their ink (not their line
-    // height), for glyph sheets whose cells a label reads whole.
-    bool glyphs(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline);
+    // height), for glyph sheets whose cells a label reads whole; `weight`
+    // thickens each stroke by that many pixels on either side (small cells
+    // otherwise squeeze a stroke to a hairline).
+    bool glyphs(const std::string& utf8, float x, float y, float w, float h, Rgba c, Rgba outline, float weight = 0);
 
     // The picture, averaged down (RGBA32); the caller frees it.
     SDL_Surface* surface() const;

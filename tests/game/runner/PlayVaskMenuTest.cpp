@@ -164,6 +164,24 @@ TEST_F(PlayVaskMenuTest, PauseShowsItsBoardHidesTheHudAndStopsTheEngineUntilBack
     EXPECT_FALSE(engine::Director::shared().isPaused());
 }
 
+// The stage's pads stay on the screen under the pause board: the Jump pad,
+// at the right, must lie wholly under the board's picture, or its outline
+// shows below the board's buttons as if it could be pressed.
+TEST_F(PlayVaskMenuTest, ThePauseBoardHidesTheJumpPadWhole) {
+    openOnGround(1);
+    press(menu()->pauseItem);
+    engine::Node* board = menu()->getChildByTag(PlayVaskMenu::kPauseBoardTag);
+    ASSERT_TRUE(board && board->isVisible() && !board->getChildren().empty());
+    const engine::Rect picture = board->getChildren().front()->boundingBox();
+    for (engine::Sprite* pad : {layer->jumpPicture, layer->jumpLockPicture}) {
+        const engine::Rect p = pad->boundingBox();
+        EXPECT_TRUE(picture.minX() <= p.minX() && p.maxX() <= picture.maxX() && picture.minY() <= p.minY() &&
+                    p.maxY() <= picture.maxY())
+            << "pad " << p.minX() << ".." << p.maxX() << " x " << p.minY() << ".." << p.maxY() << ", board "
+            << picture.minX() << ".." << picture.maxX() << " x " << picture.minY() << ".." << picture.maxY();
+    }
+}
+
 TEST_F(PlayVaskMenuTest, TheShopPushedOverAStageGivesItBackUnchanged) {
     store().setInt(kKeyMoneyCount, 1000);
     openOnGround(1);

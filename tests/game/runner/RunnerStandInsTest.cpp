@@ -2,14 +2,19 @@
 // in for: each stage's task picture states that stage's task, in the letter
 // its enemies wear; the stage map's numbered spots lie under the "task"
 // places of choose.tmx; the sign-in board's day cells are the sign-in's
-// cells with their rewards. A manifest edited on its own would otherwise
-// send a player after the wrong goal or mark the wrong day.
+// cells with their rewards, every reward in one size; the coins held and
+// the end board's tally sit beside their coin and caption. A manifest
+// edited on its own would otherwise send a player after the wrong goal,
+// mark the wrong day or leave a number nobody can place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "assets/StandIns.h"
@@ -32,6 +37,41 @@ const engine::StandInLook* namedLook(const engine::StandInManifest& m, const std
     for (const auto& n : m.namedLooks)
         if (n.name == name) return &n.look;
     return nullptr;
+}
+
+// A word a stand-in picture carries, as the generator's table lists it: its
+// ink box in picture pixels, y down.
+struct PictureWord {
+    std::string word;
+    float x = 0, y = 0, w = 0, h = 0;
+    float right() const { return x + w; }
+    float middleY() const { return y + h / 2; }
+};
+
+std::vector<PictureWord> wordsOf(const std::string& picture) {
+    std::ifstream table(std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt");
+    std::vector<PictureWord> words;
+    for (std::string line; std::getline(table, line);) {
+        std::stringstream fields(line);
+        std::string name, size, ink, word;
+        std::getline(fields, name, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, ink, '\t');
+        std::getline(fields, word, '\t');
+        PictureWord w{word};
+        if (name == picture && std::sscanf(ink.c_str(), "%f %f %f %f", &w.x, &w.y, &w.w, &w.h) == 4) words.push_back(w);
+    }
+    return words;
+}
+
+const PictureWord* findWord(const std::vector<PictureWord>& words, const std::string& word) {
+    for (const PictureWord& w : words)
+        if (w.word == word) return &w;
+    return nullptr;
+}
+
+bool isNumber(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 class RunnerStandInsTest : public EngineFixture {};
@@ -103,6 +143,42 @@ TEST_F(RunnerStandInsTest, TheSignInBoardFramesTheSignInsCellsWithTheirRewards) 
         EXPECT_FLOAT_EQ(top - y, GameTimeSign::kCells[i].y);
     }
     EXPECT_FALSE(std::getline(cells, cell, '|')) << "no eighth cell";
+}
+
+// The board's tally (glyphs 10 wide, centred at (228, 111) of the 240-high
+// board) and the shop's coins held (glyphs 8 wide, centred at (511, 393) of
+// the screen) read as what they count: "Coins" ends just left of a tally of
+// four digits, the coin just left of a count of seven, each on its row.
+TEST_F(RunnerStandInsTest, TheTallyAndTheCoinsHeldSitBesideTheirCaptionAndCoin) {
+    const struct {
+        const char* picture;
+        const char* word;
+        float countX, countRowY, glyphW;
+        int digits;
+    } cases[] = {
+        {"passBoard.png", "Coins", 228, 240 - 111, 10, 4},
+        {"shopBackground.jpg", "$", 511, 480 - 393, 8, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::vector<PictureWord> words = wordsOf(c.picture);
+        const PictureWord* w = findWord(words, c.word);
+        ASSERT_NE(w, nullptr) << c.word;
+        const float countLeft = c.countX - c.glyphW * static_cast<float>(c.digits) / 2;
+        EXPECT_LE(w->right(), countLeft - 2);
+        EXPECT_GE(w->right(), countLeft - 24) << "far from the count";
+        EXPECT_NEAR(w->middleY(), c.countRowY, 4);
+    }
+}
+
+// Today's cell is highlighted in gold beneath the board; every reward reads
+// in one size, whatever its digits.
+TEST_F(RunnerStandInsTest, TheSignInsRewardsShareOneSize) {
+    std::vector<float> heights;
+    for (const PictureWord& w : wordsOf("signBackground2.png"))
+        if (isNumber(w.word)) heights.push_back(w.h);
+    ASSERT_EQ(heights.size(), static_cast<size_t>(GameTimeSign::kDays));
+    for (float h : heights) EXPECT_FLOAT_EQ(h, heights.front());
 }
 
 }  // namespace
