@@ -1,7 +1,11 @@
-// The window canvas on SDL's software renderer over a surface (no display):
-// pieces of an atlas in every orientation and size, tint and opacity,
-// clips, the stand-in, the store's pixels given up once a texture holds
-// them, and text.
+// The window canvas on SDL's software renderer over a surface (no display)
+// and, for the tables of pieces and tints, on an accelerated renderer where
+// SDL's offscreen driver gives one: pieces of an atlas in every orientation
+// and size, tint and opacity, clips, the stand-in, the store's pixels given
+// up once a texture holds them, and text.
+//
+// Index: fixtures / pieces / tint and opacity / fills and clips / the
+// stand-in and the store's pixels / text.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
@@ -23,6 +27,8 @@
 using namespace engine;
 
 namespace {
+
+// [SECTION] Fixtures
 
 constexpr int kOut = 160;  // output pixels a side; a design point is a pixel, y up
 const Color4 kClear{0, 0, 0, 255};
@@ -248,7 +254,7 @@ struct KindAndName {
     }
 };
 
-// ---- Pieces: whole pixels, sizes, mirrors and turns --------------------------
+// [SECTION] Pieces: whole pixels, sizes, mirrors and turns
 
 struct PieceCase {
     const char* name;
@@ -393,7 +399,7 @@ TEST_F(SoftwareWindow, TimerTrianglesShowTheirPartOfThePiece) {
     }
 }
 
-// ---- Tint and opacity ----------------------------------------------------------
+// [SECTION] Tint and opacity
 
 struct TintCase {
     const char* name;
@@ -434,17 +440,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, TintDrawn,
                                             ::testing::ValuesIn(kTintCases)),
                          KindAndName());
 
-// ---- Fills and clips -------------------------------------------------------------
+// [SECTION] Fills and clips
 
-TEST_F(SoftwareWindow, FillsLandOnWholePixelsOpaqueOnesReplacingWhatIsBelow) {
+TEST_F(SoftwareWindow, FillsLandOnWholePixelsAndTranslucentOnesBlend) {
     Picture p = frame([&](WindowCanvas& canvas) {
-        canvas.fillRect(Rect(0, 0, kOut, kOut), designToScreen(), Color4{0, 0, 255, 255});
-        // An opaque fill with alpha in its colour channel replaces, not blends.
+        canvas.fillRect(Rect(0, 0, kOut, kOut), designToScreen(), kBlue);
+        // Edges at x 10.4..40.4 and output y 99.4..139.4 round to whole pixels.
         canvas.fillRect(Rect(10.4f, 20.6f, 30, 40), designToScreen(), kRed);
         canvas.fillRect(Rect(60, 60, 20, 20), designToScreen(), Color4{255, 0, 0, 128});
-    }, Color4{0, 0, 0, 255});
+    });
     EXPECT_EQ(count(p, kRed), 30 * 40);
-    EXPECT_TRUE(same(atDesign(p, 25, 40), kRed));
+    EXPECT_TRUE(same(p.at(10, 99), kRed));
+    EXPECT_TRUE(same(p.at(39, 138), kRed));
     EXPECT_TRUE(same(atDesign(p, 70, 70), Color4{128, 0, 127, 255}));
 }
 
@@ -495,7 +502,7 @@ TEST_F(SoftwareWindow, TheNextFrameStartsClearedAndUnclipped) {
     EXPECT_EQ(count(p, kBlue), kOut * kOut - 100);
 }
 
-// ---- The stand-in, and the store's pixels -----------------------------------------
+// [SECTION] The stand-in and the store's pixels
 
 TEST_F(SoftwareWindow, AMissingOrBrokenPictureIsTheStandInBox) {
     std::ofstream(dir_ / "broken.png") << "not a picture";
@@ -566,7 +573,7 @@ TEST_F(SoftwareWindow, TexturesLostAreMadeAgainFromTheStore) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-// ---- Text ----------------------------------------------------------------------------
+// [SECTION] Text
 
 TEST_F(SoftwareWindow, TextIsDrawnInItsBlockAtItsOpacity) {
     TextStyle style;
