@@ -38,7 +38,7 @@
 //   KIND: see kLookKinds in StandIns.cpp; with a text: button, icon, label,
 //     panel (its text "Title|line|line@Y": body lines under the title, or
 //     on row Y; "@Y:W[:H]" in a column W wide at its left edge, the row H
-//     high; a number on a panel is a see-through margin that tall above
+//     high; "@Y<X" ending at X; a number on a panel is a see-through margin that tall above
 //     it), tag (a clear frame
 //     with a word on a banner, to tap), chain (a clear frame crossed by a
 //     chain, its word on a plate at the right end), sign (a pictogram on a
@@ -48,15 +48,18 @@
 //     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); the runner's
 //     pad (a see-through touch pad with its word), foe (its letter), digits
 //     (as charmap, each glyph filling its cell), stagemap, signdays and
-//     track (their texts in tools/standins/Looks.cpp); without:
+//     track (their texts in tools/standins/Looks_Runner.cpp); without:
 //     outline, boat, deck, water, bank, tree, rock, house, flower, star,
 //     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
 //     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
 //     fire, shield, heart, bullet, dial, slash (a thin off mark), sparkle
 //     (glints along the edges, their places by the variant), sweep (a faint
-//     gleam crossing, its place by the variant), spray (drops at both ends,
-//     its middle clear), rays, tick, chest
-//   A label's text may hold "|" between lines, stacked in its box.
+//     gleam crossing, its place by the variant; up or down: speed streaks
+//     at both sides), spray (drops at both ends, its middle clear), rays,
+//     tick, chest; a bank's numbers are a stream's width and its flow's
+//     frame, a dimmer's its opacity and the shade's width from the left
+//   A label's text may hold "|" between lines, stacked in its box; the
+//   right modifier keeps its words to the picture's right part.
 //   modifiers: a colour (red orange yellow gold green lime teal cyan blue
 //     navy purple pink brown wood sand grey white black stone grass), a
 //     state (pressed: darker; off: greyed), a side (player enemy), a

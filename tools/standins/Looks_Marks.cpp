@@ -148,10 +148,10 @@ void speedStreaks(Painter& p, const Mods& m) {
     const float w = W(p), h = H(p), side = w * 0.2f, length = h * 0.16f;
     const Rgba c = m.colourOr(kWhite);
     const float shift = length * 0.5f * static_cast<float>(std::max(1, m.number(0, 1)) - 1);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 14; ++i) {
         const float t = static_cast<float>(i);
-        const float x = std::fmod(37.0f * t + 7, side - 6) + 3;
-        const float y = std::fmod(h * 0.29f * t + shift, h + length) - length;
+        const float x = std::fmod(17.0f * t * t + 29.0f * t + 7, side - 6) + 3;
+        const float y = std::fmod(h * 0.618f * t + shift, h + length) - length;
         const float width = 2.0f + static_cast<float>(i % 3);
         for (float sx : {x, w - x}) p.line({sx, y}, {sx, y + length}, width, c.withAlpha(0.55f));
     }
