@@ -1,4 +1,4 @@
-// picture_diff: compares two folders of PNG pictures (a gallery before and
+// picture_diff: compares two folders of pictures (a gallery before and
 // after a change) and lists, per picture, the pixels that differ and by how
 // much, with the box around the bigger differences; `--marks DIR` also
 // writes each differing picture with those pixels marked in magenta.
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "render/PngReader.h"
+#include "render/PictureFile.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int channelDifference(uint32_t a, uint32_t b) {
     return most;
 }
 
-void writeMarks(const engine::PngPixels& after, const std::vector<int>& diff, const std::string& path) {
+void writeMarks(const engine::DecodedPicture& after, const std::vector<int>& diff, const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, after.width, after.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     auto* px = static_cast<uint32_t*>(s->pixels);
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     std::sort(names.begin(), names.end());
     bool whole = true;
     for (const fs::path& name : names) {
-        engine::PngPixels before = engine::readPng((fs::path(argv[1]) / name).string());
-        engine::PngPixels after = engine::readPng((fs::path(argv[2]) / name).string());
+        engine::DecodedPicture before = engine::readPictureFile((fs::path(argv[1]) / name).string(), {});
+        engine::DecodedPicture after = engine::readPictureFile((fs::path(argv[2]) / name).string(), {});
         if (!before.pixels || !after.pixels || before.width != after.width || before.height != after.height) {
             std::printf("%-40s MISSING or another size\n", name.c_str());
             whole = false;

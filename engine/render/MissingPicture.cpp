@@ -25,11 +25,23 @@ Color4 modulate(Color4 c, Color4 tint) {
     return Color4{mul8(c.r, tint.r), mul8(c.g, tint.g), mul8(c.b, tint.b), mul8(c.a, tint.a)};
 }
 
+// One output pixel across and down, in node units, at most half the box.
+void pixelSteps(const Rect& quad, const Affine& world, float& px, float& py) {
+    float across = std::hypot(world.a, world.b), down = std::hypot(world.c, world.d);
+    px = across > 0 ? std::min(1 / across, quad.size.width / 2) : quad.size.width / 2;
+    py = down > 0 ? std::min(1 / down, quad.size.height / 2) : quad.size.height / 2;
+}
+
+Rect inset(const Rect& quad, const Affine& world) {
+    float px = 0, py = 0;
+    pixelSteps(quad, world, px, py);
+    return Rect(quad.minX() + px, quad.minY() + py, quad.size.width - 2 * px, quad.size.height - 2 * py);
+}
+
 // Four one-pixel strips inside the box's edges.
 void outline(MissingPicture::Target& target, const Rect& quad, const Affine& world, Color4 color) {
-    float across = std::hypot(world.a, world.b), down = std::hypot(world.c, world.d);
-    if (across <= 0 || down <= 0) return;
-    float px = std::min(1 / across, quad.size.width / 2), py = std::min(1 / down, quad.size.height / 2);
+    float px = 0, py = 0;
+    pixelSteps(quad, world, px, py);
     float w = quad.size.width, h = quad.size.height;
     target.fill(Rect(quad.minX(), quad.maxY() - py, w, py), world, color);
     target.fill(Rect(quad.minX(), quad.minY(), w, py), world, color);
@@ -65,8 +77,14 @@ void MissingPicture::draw(Target& target, const ImagePiece& image, const Rect& q
     Color4 fill = modulate(standInColor(name), tint);
     Color4 edge{static_cast<uint8_t>(fill.r * 11 / 20), static_cast<uint8_t>(fill.g * 11 / 20),
                 static_cast<uint8_t>(fill.b * 11 / 20), fill.a};
-    target.fill(quad, world, fill);
-    outline(target, quad, world, edge);
+    if (fill.a == 255) {
+        // Opaque: the edge's colour, the fill's inside it (two fills, not five).
+        target.fill(quad, world, edge);
+        target.fill(inset(quad, world), world, fill);
+    } else {
+        target.fill(quad, world, fill);
+        outline(target, quad, world, edge);
+    }
     if (name.empty()) return;
     TextRequest text;
     text.text = name;

@@ -7,8 +7,10 @@
 // Decisions:
 // - The colour comes from the name by FNV-1a, so it is the same on every
 //   run and machine (screenshots stay comparable).
-// - The outline is one output pixel wide, inside the box, drawn as four
-//   fills, so it turns and mirrors with the box.
+// - The outline is one output pixel wide, inside the box, drawn with fills
+//   so it turns and mirrors with the box: an opaque box is the outline's
+//   colour with the box's inside it, a see-through one a fill and four
+//   strips.
 // - The name is a label for people: upright and unscaled (12 points,
 //   smaller whole pixel sizes when the box is narrow, none below 7 pixels)
 //   on the box's centre, whatever the box's turn or mirror. On an opaque

@@ -1,5 +1,5 @@
 // Index: set-up and frames / texts / quads / Canvas calls /
-// clipping / a recorded frame. Pictures and their pieces: SdlCanvas_Pieces.cpp.
+// clipping. Pictures and their pieces: SdlCanvas_Pieces.cpp.
 #include "render/SdlCanvas.h"
 
 #include <algorithm>
@@ -109,7 +109,6 @@ bool SdlCanvas::coversRows(int x0, int x1, int y0, int y1) {
 }
 
 void SdlCanvas::endFrame() {
-    if (recording_) replayCalls();
     clearIfPending();
     if (!clips_.empty()) {
         logLine("render: %zu clip(s) left pushed at the end of a frame", clips_.size());
@@ -235,7 +234,6 @@ void SdlCanvas::texturedQuad(SDL_Texture* texture, int texW, int texH, const Rec
 // [SECTION] Canvas calls
 
 void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
-    if (recording_) return record(Call(Call::Fill, {}, quad, world, color));
     if (color.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
     if (axisAligned(world)) {
         SDL_FPoint p0 = toPixel(world, quad.minX(), quad.maxY());
@@ -266,7 +264,6 @@ void SdlCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
 
 void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint, bool flipX,
                           bool flipY) {
-    if (recording_) return record(Call(Call::Image, image, quad, world, tint, flipX, flipY));
     if (tint.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
     Picture& p = picture(image.file);
     if (!p.pixels) {
@@ -287,7 +284,6 @@ void SdlCanvas::drawImage(const ImagePiece& image, const Rect& quad, const Affin
 
 void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<TexVertex>& triangles,
                                    const Affine& world, Color4 tint) {
-    if (recording_) return record(Call(Call::Triangles, image, Rect(), world, tint, false, false, triangles));
     if (tint.a == 0 || clippedOut() || triangles.size() < 3) return;
     clearIfPending();
     size_t count = triangles.size() - triangles.size() % 3;
@@ -317,7 +313,6 @@ void SdlCanvas::drawImageTriangles(const ImagePiece& image, const std::vector<Te
 
 void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
                          Color4 color) {
-    if (recording_) return record(Call(Call::Text, {}, box, world, color, false, false, {}, utf8, style));
     if (utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
     clearIfPending();
     TextRequest request;
@@ -337,7 +332,6 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
 // [SECTION] Clipping
 
 void SdlCanvas::pushClip(const Rect& designRect) {
-    if (recording_) return record(Call(Call::PushClip, {}, designRect));
     Rect px = transformRect(designRect, designToScreen_);
     PixelClip c;
     int x0 = static_cast<int>(std::lround(px.minX())), x1 = static_cast<int>(std::lround(px.maxX()));
@@ -359,35 +353,12 @@ void SdlCanvas::pushClip(const Rect& designRect) {
 }
 
 void SdlCanvas::popClip() {
-    if (recording_) return record(Call(Call::PopClip));
     if (clips_.empty()) {
         logLine("render: popClip without a pushClip; ignored");
         return;
     }
     clips_.pop_back();
     applyClip();
-}
-
-// [SECTION] A recorded frame
-
-void SdlCanvas::replayCalls() {
-    recording_ = false;
-    std::vector<ImagePiece> pieces;
-    for (const Call& c : calls_)
-        if ((c.kind == Call::Image || c.kind == Call::Triangles) && c.color.a > 0) pieces.push_back(c.image);
-    preload(pieces);
-    std::vector<Call> calls;
-    calls.swap(calls_);
-    for (const Call& c : calls) {
-        switch (c.kind) {
-            case Call::Image: drawImage(c.image, c.rect, c.world, c.color, c.flipX, c.flipY); break;
-            case Call::Triangles: drawImageTriangles(c.image, c.triangles, c.world, c.color); break;
-            case Call::Fill: fillRect(c.rect, c.world, c.color); break;
-            case Call::Text: drawText(c.text, c.style, c.rect, c.world, c.color); break;
-            case Call::PushClip: pushClip(c.rect); break;
-            case Call::PopClip: popClip(); break;
-        }
-    }
 }
 
 void SdlCanvas::applyClip() {

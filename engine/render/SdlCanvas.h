@@ -1,5 +1,6 @@
-// SdlCanvas: the Canvas that draws through an SDL_Renderer (a window's
-// accelerated one or the software one over a surface).
+// SdlCanvas: the Canvas that draws a window through its SDL_Renderer, until
+// the window canvas takes its place (headless frames are the headless
+// canvas's); the renderer's preload pass hands it a new root's pieces.
 //
 // Owns: the pictures it loaded (textures, by file name), the texts it
 // rendered (textures, by render/TextRaster's request), its clip stack.
@@ -117,10 +118,6 @@ public:
     // at once (headless, premultiplying the pieces drawn upright there too);
     // the others load as drawn.
     void preload(const std::vector<ImagePiece>& pieces);
-    // Called after beginFrame: this frame's calls are kept until endFrame,
-    // the pictures they draw are preloaded, then they are drawn in order
-    // (a scene's first frame, whose pictures are all new).
-    void preloadThisFrame() { recording_ = true; }
 
     // Forgets loaded pictures and rendered texts (e.g. after the search path
     // changed).
@@ -223,27 +220,6 @@ private:
         bool empty = false;
     };
 
-    // One Canvas call kept while recording_, drawn at endFrame.
-    struct Call {
-        enum Kind { Image, Triangles, Fill, Text, PushClip, PopClip } kind;
-        explicit Call(Kind k, ImagePiece i = {}, Rect r = {}, Affine w = {}, Color4 c = {}, bool fx = false,
-                      bool fy = false, std::vector<TexVertex> t = {}, std::string s = {}, TextStyle st = {})
-            : kind(k), image(std::move(i)), rect(r), world(w), color(c), flipX(fx), flipY(fy),
-              triangles(std::move(t)), text(std::move(s)), style(std::move(st)) {}
-        ImagePiece image;
-        Rect rect;  // the quad, the text's box or the clip
-        Affine world;
-        Color4 color;  // tint or colour
-        bool flipX = false, flipY = false;
-        std::vector<TexVertex> triangles;
-        std::string text;
-        TextStyle style;
-    };
-    void record(Call call) { calls_.push_back(std::move(call)); }
-    void replayCalls();
-
-    bool recording_ = false;
-    std::vector<Call> calls_;
     SDL_Renderer* renderer_;
     SDL_Surface* target_ = nullptr;
     pixman_image* targetImage_ = nullptr;

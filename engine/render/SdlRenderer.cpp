@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "base/Log.h"
+#include "render/PictureCollector.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 #include "scene/TeeCanvas.h"
@@ -24,19 +25,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) 
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
-    r->target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!r->target_) {
+    r->output_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->output_) {
         logLine("render: cannot make a %dx%d surface (%s)", width, height, SDL_GetError());
-        return nullptr;
-    }
-    r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
-    if (!r->renderer_) {
-        logLine("render: cannot make the software renderer (%s)", SDL_GetError());
         return nullptr;
     }
     r->width_ = width;
     r->height_ = height;
-    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_, r->target_);  // composites into it
+    r->headless_ = std::make_unique<HeadlessCanvas>(static_cast<uint32_t*>(r->output_->pixels), width, height,
+                                                    r->output_->pitch / 4);
     return r;
 }
 
@@ -72,14 +69,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title)
     }
     SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
     Director::shared().setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    r->canvas_ = std::make_unique<SdlCanvas>(r->renderer_);
+    r->windowCanvas_ = std::make_unique<SdlCanvas>(r->renderer_);
     return r;
 }
 
 SdlRenderer::~SdlRenderer() {
-    canvas_.reset();  // its textures go before their renderer
+    windowCanvas_.reset();  // its textures go before their renderer
+    headless_.reset();      // it draws into the output
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (target_) SDL_FreeSurface(target_);
+    if (output_) SDL_FreeSurface(output_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -93,35 +91,51 @@ Affine SdlRenderer::designToScreen() const {
     return t;
 }
 
+Canvas& SdlRenderer::drawing() {
+    if (headless_) return *headless_;
+    return *windowCanvas_;
+}
+
+void SdlRenderer::preload(Node* root, const Affine& toScreen) {
+    PictureCollector collector;
+    root->visit(collector, toScreen);
+    if (headless_)
+        headless_->pictures().decodeAhead(collector.files());
+    else
+        windowCanvas_->preload(collector.pieces());
+}
+
 void SdlRenderer::drawFrame(Node* root) {
     if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);  // high-DPI or resized
     Affine toScreen = designToScreen();
-    canvas_->beginFrame(toScreen, clear_);  // clears before the first drawing
     if (root && root != preloadedFor_) {
-        // A new scene: the pictures its first frame draws are decoded at once.
         preloadedFor_ = root;
-        canvas_->preloadThisFrame();
+        preload(root, toScreen);
     }
+    if (headless_)
+        headless_->beginFrame(toScreen, clear_);  // the clear is put off until something needs it
+    else
+        windowCanvas_->beginFrame(toScreen, clear_);
     if (root && watcher_) {
-        TeeCanvas tee(*canvas_, *watcher_);
+        TeeCanvas tee(drawing(), *watcher_);
         root->visit(tee, toScreen);
     } else if (root) {
-        root->visit(*canvas_, toScreen);
+        root->visit(drawing(), toScreen);
     }
-    canvas_->endFrame();
+    if (headless_)
+        headless_->endFrame();
+    else
+        windowCanvas_->endFrame();
 }
 
 void SdlRenderer::render(Node* root) {
     drawFrame(root);
-    SDL_RenderPresent(renderer_);
+    if (renderer_) SDL_RenderPresent(renderer_);
 }
 
 SDL_Surface* SdlRenderer::grab(bool& owned) {
     owned = false;
-    if (target_) {
-        SDL_RenderFlush(renderer_);
-        return target_;
-    }
+    if (output_) return output_;
     drawFrame(Director::shared().getRunningScene());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;

@@ -2,28 +2,32 @@
 // walk the tree (root->visit with design-to-pixels as the parent transform),
 // present.
 //
-// Owns: the SDL renderer, its canvas, and either a window or (headless) the
-// surface it draws into.
-// Depends on: SDL2, SDL2_image (screenshots), render/SdlCanvas, core/Director
-// (design size, frame size).
+// Owns: its canvas, and either a window with its SDL renderer or (headless)
+// the output picture the headless canvas draws into.
+// Depends on: SDL2, SDL2_image (screenshots), render/HeadlessCanvas,
+// render/SdlCanvas (the window's, until the window canvas),
+// render/PictureCollector (the preload pass), scene/TeeCanvas,
+// core/Director (design size, frame size).
 // Decisions:
 // - Exact fit: design points (y up, origin bottom left) stretch over the whole
 //   output on both axes; output pixels run y down from the top left.
-// - Headless draws with SDL's software renderer into an ARGB surface of the
-//   design size (or any size asked for); it needs no video driver, display or
-//   X server; its canvas composites pieces straight into that surface. A
-//   window uses the accelerated renderer, falling back to the
-//   software one where there is none.
+// - Headless draws with the headless canvas (pixman) into an ARGB8888
+//   surface of the design size (or any size asked for): no SDL renderer,
+//   video driver, display or X server. A window draws through its SDL
+//   renderer, accelerated where there is one, else in software.
 // - The window is the design size, scaled down (keeping its shape) to fit
 //   the screen's usable height when the screen is smaller; the director's
 //   frame size is set to the window's size, so windowToDesign maps mouse
 //   positions. The window may be resized: the picture stretches over it
 //   (exact fit) and the front end hands the director the new size.
-// - The first frame of a new root (a scene, a transition) has the canvas
-//   decode the pictures it draws at once, in parallel (see
-//   SdlCanvas::preloadThisFrame).
+// - Preloading is its own pass: on a new root (a scene, a transition) the
+//   tree is first visited into a PictureCollector, the pictures it drew are
+//   decoded together (the store's decodeAhead; the window canvas's
+//   preload), then the frame is drawn as any other.
+// - While a watcher is set, the frame's calls go to it too (TeeCanvas); the
+//   preload pass is not shown to it.
 // - saveScreenshot writes a PNG (IMG_SavePNG). Headless it is the last frame
-//   drawn (the surface). In a window the back buffer is not to be read after
+//   drawn (the output). In a window the back buffer is not to be read after
 //   presenting, so the running scene is drawn again (unpresented; nothing has
 //   changed since the last frame) and read back. A failure is logged and
 //   returned as false, never thrown.
@@ -34,6 +38,7 @@
 #include <vector>
 
 #include "core/Director.h"
+#include "render/HeadlessCanvas.h"
 #include "render/SdlCanvas.h"
 
 struct SDL_Renderer;
@@ -69,7 +74,8 @@ public:
     int outputHeight() const { return height_; }
     bool isHeadless() const { return window_ == nullptr; }
     SDL_Window* window() const { return window_; }
-    SdlCanvas& canvas() { return *canvas_; }
+    // The headless canvas; nullptr in a window.
+    HeadlessCanvas* headlessCanvas() { return headless_.get(); }
     // Design points to output pixels for the current design and output size.
     Affine designToScreen() const;
 
@@ -78,11 +84,15 @@ private:
     // A surface holding the last frame (headless: the target itself).
     SDL_Surface* grab(bool& owned);
     void drawFrame(Node* root);
+    // A new root's pictures, decoded together before its first frame.
+    void preload(Node* root, const Affine& toScreen);
+    Canvas& drawing();
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* target_ = nullptr;  // headless only
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlCanvas> canvas_;
+    SDL_Renderer* renderer_ = nullptr;  // a window's
+    SDL_Surface* output_ = nullptr;     // headless: the picture drawn into
+    std::unique_ptr<HeadlessCanvas> headless_;
+    std::unique_ptr<SdlCanvas> windowCanvas_;
     int width_ = 0, height_ = 0;
     Color4 clear_{0, 0, 0, 255};
     Canvas* watcher_ = nullptr;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,7 +14,7 @@
 #include "core/Director.h"
 #include "core/FileUtils.h"
 #include "render/MissingPicture.h"
-#include "render/SdlCanvas.h"
+#include "render/HeadlessCanvas.h"
 #include "render/TextRaster.h"
 #include "render/SdlRenderer.h"
 #include "scene/Canvas.h"
@@ -311,6 +312,77 @@ TEST_F(RenderTest, AtlasPieceStoredTurnedIsDrawnUpright) {
     EXPECT_TRUE(colorNear(p.atDesign(270, 500), kBlack)) << "the piece is 32 tall";
 }
 
+// ---- Atlas pieces past the atlas's left edge -------------------------------------------------
+
+TEST_F(RenderTest, AtlasPiecesRightOfTheAtlasEdgeShowTheirOwnPixelsScaledMirroredAndTurned) {
+    // A 128x64 atlas: yellow on the left, the quadrants on the right. A
+    // piece that lost its place in the atlas would show yellow.
+    const Color4 kYellow{255, 255, 0, 255};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    auto fill = [&](int x, int y, int w, int h, Color4 c) {
+        SDL_Rect r{x, y, w, h};
+        SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    };
+    fill(0, 0, 64, 64, kYellow);
+    fill(64, 0, 32, 32, kRed);
+    fill(96, 0, 32, 32, kBlue);
+    fill(64, 32, 32, 32, kGreen);
+    fill(96, 32, 32, 32, kWhite);
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "atlas.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    struct Sample {
+        Vec2 at;  // in the piece as shown upright, as a share of its size from its centre (y up)
+        Color4 colour;
+    };
+    const std::vector<Sample> quadrants = {
+        {{-0.25f, 0.25f}, kRed}, {{0.25f, 0.25f}, kBlue}, {{-0.25f, -0.25f}, kGreen}, {{0.25f, -0.25f}, kWhite}};
+    const std::vector<Sample> mirrored = {
+        {{-0.25f, 0.25f}, kBlue}, {{0.25f, 0.25f}, kRed}, {{-0.25f, -0.25f}, kWhite}, {{0.25f, -0.25f}, kGreen}};
+    // Stored turned: the quadrants' left half, upright 64x32, red on the left.
+    const std::vector<Sample> turnedInAtlas = {{{-0.25f, 0}, kRed}, {{0.25f, 0}, kGreen}};
+    struct Case {
+        const char* what;
+        Rect rect;
+        bool rotated;
+        float scale, rotation;
+        bool flipX;
+        const std::vector<Sample>& samples;
+    };
+    const Case cases[] = {
+        {"twice the size", Rect(64, 0, 64, 64), false, 2, 0, false, quadrants},
+        {"half the size", Rect(64, 0, 64, 64), false, 0.5f, 0, false, quadrants},
+        {"mirrored, twice the size", Rect(64, 0, 64, 64), false, 2, 0, true, mirrored},
+        {"a quarter turn, twice the size", Rect(64, 0, 64, 64), false, 2, 90, false, quadrants},
+        {"turned 30 degrees, twice the size", Rect(64, 0, 64, 64), false, 2, 30, false, quadrants},
+        {"turned 30 degrees, half the size", Rect(64, 0, 64, 64), false, 0.5f, 30, false, quadrants},
+        {"stored turned, twice the size", Rect(64, 0, 64, 32), true, 2, 0, false, turnedInAtlas},
+        {"stored turned, mirrored, half the size", Rect(64, 0, 64, 32), true, 0.5f, 0, true,
+         {{{-0.25f, 0}, kGreen}, {{0.25f, 0}, kRed}}},
+        {"stored turned, turned 30 degrees", Rect(64, 0, 64, 32), true, 2, 30, false, turnedInAtlas},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        Size upright = c.rotated ? Size(c.rect.size.width, c.rect.size.height) : c.rect.size;
+        SpriteFrame* f = SpriteFrame::create(c.what, "atlas.png", c.rect, c.rotated, {}, upright);
+        Sprite* sprite = Sprite::createWithSpriteFrame(f);
+        sprite->setPosition(270, 480);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setFlipX(c.flipX);
+        scene->addChild(sprite);
+        Picture p = captureScreen();
+        // Clockwise turn of a point in the piece, as Node::setRotation turns it.
+        float turn = c.rotation * 3.14159265f / 180, cs = std::cos(turn), sn = std::sin(turn);
+        for (const Sample& sample : c.samples) {
+            float x = sample.at.x * upright.width * c.scale, y = sample.at.y * upright.height * c.scale;
+            Vec2 at(270 + x * cs + y * sn, 480 - x * sn + y * cs);
+            EXPECT_TRUE(colorNear(p.atDesign(at.x, at.y), sample.colour)) << "at " << at;
+        }
+        EXPECT_EQ(p.countDifferent(Rect(170, 380, 200, 200), kYellow), 200 * 200) << "the atlas's left half shows";
+    }
+}
+
 // ---- Pieces: whole pixels, the clear, cached copies ------------------------------------------
 
 TEST_F(RenderTest, OpaqueTilesMeetingBetweenPixelsLeaveNoRowOfTheFrameBefore) {
@@ -382,6 +454,35 @@ TEST_F(RenderTest, TheClearFillsWhatOpaqueFullWidthPiecesLeave) {
     }
 }
 
+TEST_F(RenderTest, APieceStretchedFarPastTheLeftEdgeIsDrawnAndTheClearShowsBesideIt) {
+    // 100x10 stretched to 40,540 pixels, its left edge at -40,000: it spans
+    // the whole width, so its rows leave the clear; were it not drawn, they
+    // would keep the frame before.
+    const Color4 clear{0, 0, 255, 255};
+    writeSolid("strip.png", 100, 10, kRed);
+    auto renderer = SdlRenderer::createHeadless(540, 960);
+    ASSERT_TRUE(renderer);
+    renderer->setClearColor(clear);
+    scene->addChild(LayerColor::create(kWhite));
+    renderer->render(scene);
+    scene->removeAllChildren();
+    scene->addChild(DrawProbe::create([](Canvas& c, const Affine& w) {
+        c.drawImage(ImagePiece{"strip.png", Rect(), false, "strip"}, Rect(-40000, 400, 40540, 10), w, kWhite, false,
+                    false);
+    }));
+    renderer->render(scene);
+    Picture p = lastFrame(*renderer);
+    int rowsOfWhite = 0, rowsOfRed = 0;
+    for (int y = 0; y < p.height; ++y) {
+        rowsOfWhite += colorNear(p.at(10, y), kWhite, 8) || colorNear(p.at(530, y), kWhite, 8) ? 1 : 0;
+        rowsOfRed += colorNear(p.at(10, y), kRed) && colorNear(p.at(530, y), kRed) ? 1 : 0;
+    }
+    EXPECT_EQ(rowsOfWhite, 0) << "rows of the frame before";
+    EXPECT_EQ(rowsOfRed, 10);
+    EXPECT_TRUE(colorNear(p.atDesign(270, 300), clear));
+    EXPECT_TRUE(colorNear(p.atDesign(270, 500), clear));
+}
+
 TEST_F(RenderTest, ClearPartsOfAPieceShowWhatIsBelowAndTheRestIsDrawn) {
     // Left half clear, right half red, drawn half off the left edge, and a
     // piece of nothing but clear pixels.
@@ -442,14 +543,15 @@ TEST_F(RenderTest, MirroredAndTurnedPiecesAreCopiedOnceAndTheCopiesStayBounded) 
     writeQuadrants("quads.png");
     auto renderer = SdlRenderer::createHeadless(540, 960);
     ASSERT_TRUE(renderer);
-    SdlCanvas& canvas = renderer->canvas();
+    ASSERT_TRUE(renderer->headlessCanvas());
+    HeadlessCanvas& canvas = *renderer->headlessCanvas();
     Sprite* s = quadrantSprite();
     s->setFlipX(true);
     for (int frame = 0; frame < 3; ++frame) renderer->render(scene);
-    EXPECT_EQ(canvas.cachedPieceCopies(), 1u) << "one mirrored copy, made once";
+    EXPECT_EQ(canvas.pictures().pieceCopies(), 1u) << "one mirrored copy, made once";
     s->setRotation(90);
     renderer->render(scene);
-    EXPECT_EQ(canvas.cachedPieceCopies(), 2u);
+    EXPECT_EQ(canvas.pictures().pieceCopies(), 2u);
     EXPECT_TRUE(colorNear(quadrantsOnScreen(lastFrame(*renderer))[0], kWhite)) << "mirrored, then turned";
     // Many pieces mirrored in one frame, then one: the copies come down again.
     s->setRotation(0);
@@ -463,13 +565,13 @@ TEST_F(RenderTest, MirroredAndTurnedPiecesAreCopiedOnceAndTheCopiesStayBounded) 
         scene->addChild(bit);
     }
     renderer->render(scene);
-    EXPECT_GE(canvas.cachedPieceCopies(), 300u);
+    EXPECT_GE(canvas.pictures().pieceCopies(), 300u);
     scene->removeAllChildren();
     scene->addChild(s);
     for (int frame = 0; frame < 5; ++frame) renderer->render(scene);
-    EXPECT_LE(canvas.cachedPieceCopies(), 2u);
+    EXPECT_LE(canvas.pictures().pieceCopies(), 2u);
     canvas.clearCaches();
-    EXPECT_EQ(canvas.cachedPieceCopies(), 0u);
+    EXPECT_EQ(canvas.pictures().pieceCopies(), 0u);
 }
 
 TEST_F(RenderTest, PngsOfEveryColourLayoutDrawInTheirColours) {
@@ -673,7 +775,7 @@ TEST_F(RenderTest, TextCacheStaysBoundedWhenTheTextChangesEveryFrame) {
         c.drawText(std::to_string(frame), TextStyle{}, Rect(0, 0, 540, 960), w, kWhite);
     }));
     for (frame = 0; frame < 1000; ++frame) renderer->render(scene);
-    EXPECT_LE(renderer->canvas().cachedTexts(), 300u);
+    EXPECT_LE(renderer->headlessCanvas()->cachedTexts(), 300u);
 }
 
 // ---- Clipping --------------------------------------------------------------------------------

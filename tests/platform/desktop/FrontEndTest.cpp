@@ -16,11 +16,13 @@
 
 namespace {
 
-// Notes the frame of every draw.
+// Notes each frame it is drawn in (once: a new scene's first frame is also
+// visited by the renderer's preload pass).
 class DrawCounter : public engine::Node {
 public:
     void draw(engine::Canvas&, const engine::Affine&) override {
-        drawnAt.push_back(engine::Director::shared().getTotalFrames());
+        unsigned long long frame = engine::Director::shared().getTotalFrames();
+        if (drawnAt.empty() || drawnAt.back() != frame) drawnAt.push_back(frame);
     }
     std::vector<unsigned long long> drawnAt;
 };
