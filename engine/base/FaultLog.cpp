@@ -3,38 +3,28 @@
 #include <cstdarg>
 
 #include "base/Log.h"
+#include "base/StoreKeyFormat.h"
 
 namespace engine {
 namespace {
-bool needsEscape(unsigned char c, Space space) {
-    return c < 0x20 || c >= 0x7f || c == '%' || (c == ' ' && space == Space::Escaped);
-}
-
-void appendEscaped(std::string& out, unsigned char c, Space space) {
-    static const char kHex[] = "0123456789ABCDEF";
-    if (!needsEscape(c, space)) {
-        out += static_cast<char>(c);
-        return;
-    }
-    out += '%';
-    out += kHex[c >> 4];
-    out += kHex[c & 15];
+void appendForLog(std::string& out, char c) {
+    if (c == ' ') out += ' ';
+    else storekey::appendByte(out, static_cast<unsigned char>(c));
 }
 }  // namespace
-
-std::string percentEscape(std::string_view bytes, Space space) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char c : bytes) appendEscaped(out, c, space);
-    return out;
-}
 
 std::string quoteForLog(std::string_view bytes) {
     std::string out;
     size_t used = 0;
-    for (; used < bytes.size() && out.size() < kQuotedChars; ++used)
-        appendEscaped(out, static_cast<unsigned char>(bytes[used]), Space::Kept);
+    for (; used < bytes.size() && out.size() < kQuotedChars; ++used) appendForLog(out, bytes[used]);
     if (used < bytes.size()) out += "...(" + std::to_string(bytes.size()) + " bytes)";
+    return out;
+}
+
+std::string escapeForLog(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) appendForLog(out, c);
     return out;
 }
 

@@ -3,20 +3,20 @@
 //
 // For: every reader that logs a line per fault (the key-value store, the
 // launcher's script, property and frame lists, animation sets, tiled maps,
-// stand-in manifests). A damaged or hostile file can hold millions of faults,
-// or bytes that drive a terminal; neither may flood the log or hold the
-// first frame.
-// Owns: the count of faults of one read. Depends on Log.
+// stand-in manifests) and every label that lacks a character. A damaged or
+// hostile file can hold millions of faults, or bytes that drive a terminal;
+// neither may flood the log or hold the first frame.
+// Owns: the count of faults of one read. Depends on Log, StoreKeyFormat.
 // Decisions:
 // - The first kShownFaults faults are logged as "SOURCE line N: WHAT" (line 0,
 //   a fault of the whole file: "SOURCE: WHAT"); the rest are only counted, and
 //   finish() (or the destructor) adds one line with their count. A fault past
 //   the bound formats nothing, so it costs a counter increment.
-// - percentEscape writes control bytes, '%', bytes above 0x7e and (unless
-//   kept) the space as %XX in upper-case hex: what the key-value store writes
-//   for its keys, and what quoteForLog writes for any quoted file text.
-// - quoteForLog keeps about kQuotedChars characters of the escaped text, never
-//   splitting a %XX, and then says how many bytes the text had in all.
+// - quoteForLog writes file text as the key-value store writes its keys
+//   (StoreKeyFormat.h: control bytes, '%' and bytes above 0x7e as %XX), but
+//   keeps the space, for the eye. It keeps about kQuotedChars characters of
+//   the escaped text, never splitting a %XX, and then says how many bytes the
+//   text had in all; escapeForLog escapes the same way and keeps it all.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -24,11 +24,10 @@
 
 namespace engine {
 
-enum class Space { Escaped, Kept };
-std::string percentEscape(std::string_view bytes, Space space = Space::Escaped);
-
 constexpr size_t kQuotedChars = 60;
 std::string quoteForLog(std::string_view bytes);
+// The same escape, whole: for text of our own making that may hold file bytes.
+std::string escapeForLog(std::string_view bytes);
 
 class FaultLog {
 public:
@@ -46,8 +45,6 @@ public:
 
     long long count() const { return count_; }
     bool clean() const { return count_ == 0; }
-    // Whether the next fault is logged: lets a caller skip building its text.
-    bool showsNext() const { return count_ < kShownFaults; }
 
 private:
     std::string source_;

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "base/FaultLog.h"
 #include "base/Log.h"
+#include "base/StoreKeyFormat.h"
 #include "core/AtomicFile.h"
 
 namespace engine {
@@ -18,29 +20,6 @@ namespace {
 constexpr const char* kVersionLine = "keyvalues 1";
 constexpr const char* kFlagType = "bool";
 constexpr const char* kIntType = "int";
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool unescapeKey(const std::string& text, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return false;
-        int hi = hexDigit(text[i + 1]), lo = hexDigit(text[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-    }
-    return true;
-}
 
 // A decimal int32 with an optional '-', and nothing else.
 bool parseInt32(const std::string& text, int32_t& out) {
@@ -68,7 +47,7 @@ bool parseEntry(const std::string& line, std::string& key, KeyValueStore::Entry&
     }
     std::string type = line.substr(0, first);
     std::string value = line.substr(last + 1);
-    if (!unescapeKey(line.substr(first + 1, last - first - 1), key)) {
+    if (!storekey::decode(std::string_view(line).substr(first + 1, last - first - 1), key)) {
         why = "bad %XX in the key";
         return false;
     }
@@ -155,7 +134,7 @@ std::string KeyValueStore::serialize(const Entries& entries) {
     for (const auto& [key, e] : entries) {
         out += e.isFlag ? kFlagType : kIntType;
         out += ' ';
-        out += percentEscape(key);
+        out += storekey::encode(key);
         out += ' ';
         out += e.isFlag ? (e.value ? "true" : "false") : std::to_string(e.value);
         out += '\n';

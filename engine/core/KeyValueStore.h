@@ -2,7 +2,9 @@
 // app in one text file of the data directory.
 //
 // Owns: every entry, in memory; the name of its file once open() was called.
-// Depends on: AtomicFile (the crash-safe replace), FaultLog (the key escape too), Log.
+// Depends on: AtomicFile (the crash-safe replace), FaultLog, Log, and its
+// key format (base/StoreKeyFormat.h, in base/ so that the fault log quotes
+// with it too).
 // Decisions:
 // - Reads are served from memory only. A write changes memory at once and
 //   marks the store changed; the file follows in endFrame() (the director
@@ -11,7 +13,7 @@
 // - The file, "keyvalues.txt": a version line "keyvalues 1", then one entry a
 //   line in key order, "bool KEY true|false" or "int KEY -12". A key's bytes
 //   that are space, control, '%' or above 0x7e are written as %XX (hex), so a
-//   key never holds a space or a line break on disk.
+//   key never holds a space or a line break on disk (StoreKeyFormat.h).
 // - A flag read of an integer entry is value != 0; an integer read of a flag
 //   entry is 0 or 1. Writing a key gives it the written type.
 // - A damaged file: its faults are logged through a FaultLog (the first ones

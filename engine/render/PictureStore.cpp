@@ -193,7 +193,7 @@ void PictureStore::adopt(Entry& entry, Job& job) {
     }
     entry.pixels.reset();
     p = StoredPicture{StoredPicture::State::Refused, job.path};
-    const std::string why = job.error.empty() ? "decoding failed" : percentEscape(job.error, Space::Kept);
+    const std::string why = job.error.empty() ? "decoding failed" : escapeForLog(job.error);
     logLine("render: cannot read picture \"%s\" (%s); drawing a stand-in", quoteForLog(job.file).c_str(),
             why.c_str());
 }

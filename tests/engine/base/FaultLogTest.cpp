@@ -1,5 +1,4 @@
-// Bounded fault logs: the escape the store writes its keys with, quoting
-// file text into a log line, the first faults with their lines and then a
+// Bounded fault logs: quoting file text into a log line, the first faults with their lines and then a
 // count; and every engine reader that logs per fault, fed damaged files that
 // would flood the log or drive a terminal, still keeping its good entries.
 #include "base/FaultLog.h"
@@ -21,19 +20,18 @@ namespace {
 const std::string kTerminalCodes = "\033[2J\033[31mFAKE\rstore ok x y";
 const size_t kTenMiB = 10 * 1024 * 1024;
 
-TEST(PercentEscape, KeysEscapeTheSpaceLogTextKeepsIt) {
+TEST(QuoteForLog, EscapesAsTheStoreWritesKeysButKeepsTheSpace) {
     struct Case {
-        std::string bytes, key, quoted;
+        std::string bytes, quoted;
     } cases[] = {
-        {"moneyCount", "moneyCount", "moneyCount"},
-        {"a b%c", "a%20b%25c", "a b%25c"},
-        {std::string("\0\x1f\x7e\x7f\x80\xff", 6), "%00%1F~%7F%80%FF", "%00%1F~%7F%80%FF"},
-        {kTerminalCodes, "%1B[2J%1B[31mFAKE%0Dstore%20ok%20x%20y", "%1B[2J%1B[31mFAKE%0Dstore ok x y"},
+        {"moneyCount", "moneyCount"},
+        {"a b%c", "a b%25c"},
+        {std::string("\0\x1f\x7e\x7f\x80\xff", 6), "%00%1F~%7F%80%FF"},
+        {kTerminalCodes, "%1B[2J%1B[31mFAKE%0Dstore ok x y"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(percentEscape(c.bytes), c.key);
-        EXPECT_EQ(percentEscape(c.bytes, Space::Kept), c.quoted);
         EXPECT_EQ(quoteForLog(c.bytes), c.quoted) << "short text is quoted whole";
+        EXPECT_EQ(escapeForLog(c.bytes), c.quoted);
     }
 }
 
@@ -41,8 +39,11 @@ TEST(QuoteForLog, LongTextIsCutWithoutSplittingAnEscapeAndSaysItsSize) {
     const std::string token(kTenMiB, 'A');
     EXPECT_EQ(quoteForLog(token), std::string(kQuotedChars, 'A') + "...(10485760 bytes)");
     // 21 escapes make 63 characters: the cut falls after whole ones only.
-    EXPECT_EQ(quoteForLog(std::string(100, '\xff')), percentEscape(std::string(20, '\xff')) + "...(100 bytes)");
+    std::string twentyEscapes;
+    for (int i = 0; i < 20; ++i) twentyEscapes += "%FF";
+    EXPECT_EQ(quoteForLog(std::string(100, '\xff')), twentyEscapes + "...(100 bytes)");
     EXPECT_EQ(quoteForLog(std::string(kQuotedChars, 'b')), std::string(kQuotedChars, 'b'));
+    EXPECT_EQ(escapeForLog(std::string(100, '\xff')).size(), 300u) << "escapeForLog cuts nothing";
 }
 
 class FaultLogTest : public AssetTestDir {};

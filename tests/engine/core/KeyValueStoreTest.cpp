@@ -1,4 +1,4 @@
-// The key-value store: absent values, the file's round trip and format,
+// The key-value store: absent values, its key format, the file's round trip and format,
 // one write a frame, damaged files, unwritable directories, and a writer
 // killed at random moments.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 #include "EngineFixture.h"
 #include "FreshStore.h"
+#include "base/StoreKeyFormat.h"
 #include "core/Director.h"
 #include "core/KeyValueStore.h"
 
@@ -69,6 +70,43 @@ TEST_F(KeyValueStoreTest, FreshStoreReadsEveryAbsentValue) {
     s.setInt("isGuide", -3);
     EXPECT_EQ(s.getInt("isGuide"), -3);
     EXPECT_TRUE(s.getBool("isGuide"));
+}
+
+// The key format is what every store on disk holds: these bytes, exactly.
+TEST(StoreKeyFormat, WritesSpaceControlPercentAndHighBytesAsUpperCaseHex) {
+    struct Case {
+        std::string key, written;
+    } cases[] = {
+        {"moneyCount", "moneyCount"},
+        {"a b%c", "a%20b%25c"},
+        {"!~\"#", "!~\"#"},
+        {std::string("\0\x1f\x7e\x7f\x80\xff", 6), "%00%1F~%7F%80%FF"},
+        {"line\r\n", "line%0D%0A"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::storekey::encode(c.key), c.written);
+        std::string back;
+        ASSERT_TRUE(engine::storekey::decode(c.written, back)) << c.written;
+        EXPECT_EQ(back, c.key);
+    }
+}
+
+TEST(StoreKeyFormat, EveryByteRoundTripsAndNoWrittenKeyHoldsASpaceOrBreak) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string written = engine::storekey::encode(all);
+    EXPECT_EQ(written.find_first_of(" \n\r\t"), std::string::npos) << written;
+    std::string back;
+    ASSERT_TRUE(engine::storekey::decode(written, back));
+    EXPECT_EQ(back, all);
+}
+
+TEST(StoreKeyFormat, ReadsLowerCaseHexAndRefusesABrokenEscape) {
+    std::string key;
+    EXPECT_TRUE(engine::storekey::decode("a%2fb%ff", key));
+    EXPECT_EQ(key, "a/b\xff");
+    for (const char* broken : {"bad%2key", "end%", "end%4", "%G0", "%0g"})
+        EXPECT_FALSE(engine::storekey::decode(broken, key)) << broken;
 }
 
 TEST_F(KeyValueStoreTest, ValuesSurviveANewStoreInSortedVersionedFile) {
