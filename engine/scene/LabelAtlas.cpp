@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "assets/SpriteFrame.h"
+#include "base/FaultLog.h"
 #include "base/Log.h"
 #include "base/LogOnce.h"
 #include "scene/Canvas.h"
@@ -50,6 +51,7 @@ void LabelAtlas::layout() {
         return;
     }
     std::vector<char32_t> codes = utf8::decode(text_);
+    FaultLog missing("character map " + mapFile_);
     float w = static_cast<float>(itemWidth_), h = static_cast<float>(itemHeight_);
     for (size_t i = 0; i < codes.size(); ++i) {
         Cell c;
@@ -62,8 +64,7 @@ void LabelAtlas::layout() {
             long long row = columns_ ? index / columns_ : 0;
             c.source = Rect(w * static_cast<float>(col), h * static_cast<float>(row), w, h);
         } else if (firstTimeSaid("character map\n" + mapFile_ + "\n" + std::to_string(codes[i]))) {
-            logLine("character map %s has no cell for U+%04X; left blank", mapFile_.c_str(),
-                    static_cast<unsigned>(codes[i]));
+            missing.fault(0, "no cell for U+%04X; left blank", static_cast<unsigned>(codes[i]));
         }
         cells_.push_back(c);
     }

@@ -2,14 +2,15 @@
 // HUD's digit counters.
 //
 // Owns: its text and cell list. Depends on SpriteFrameCache (for the
-// picture's size), Canvas, Log.
+// picture's size), Canvas, FaultLog, LogOnce, Log.
 // Decisions:
 // - Character c shows cell (c - startChar), counted left to right, then top
 //   to bottom, in cells of itemWidth x itemHeight pixels (one pixel = one
 //   point). The content size is (characters x itemWidth) by itemHeight;
 //   anchor (0, 0).
 // - A character outside the map keeps its cell's room but draws nothing; it
-//   is logged once per map and character. When the picture's size is not
+//   is logged once per map and character, through a FaultLog: one text with
+//   many logs the first ones, then their count. When the picture's size is not
 //   known (the picture is missing: reported by the frame cache) the map is
 //   taken as one row, and the canvas shows the stand-in.
 // - A cell size that is not positive gives an empty label, logged.

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "assets/BitmapFont.h"
-#include "base/Log.h"
+#include "base/FaultLog.h"
 #include "base/LogOnce.h"
 #include "scene/Utf8.h"
 
@@ -97,6 +97,7 @@ void LabelBMFont::layout() {
         setContentSize(Size(0, 0));
         return;
     }
+    FaultLog missing("bitmap font " + fntFile_);
     std::vector<Line> lines = splitLines(utf8::decode(text_), *font, width_);
     lines_ = static_cast<int>(lines.size());
     float lineHeight = static_cast<float>(font->lineHeight());
@@ -113,8 +114,7 @@ void LabelBMFont::layout() {
             const Glyph* g = font->glyph(static_cast<int>(c));
             if (!g) {
                 if (firstTimeSaid("bitmap font\n" + fntFile_ + "\n" + std::to_string(c)))
-                    logLine("bitmap font %s has no character U+%04X; skipped", fntFile_.c_str(),
-                            static_cast<unsigned>(c));
+                    missing.fault(0, "no character U+%04X; skipped", static_cast<unsigned>(c));
                 continue;
             }
             if (prev) x += static_cast<float>(font->kerning(static_cast<int>(prev), static_cast<int>(c)));

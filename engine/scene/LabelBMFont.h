@@ -2,7 +2,7 @@
 // its page pictures; the HUD numbers and counters.
 //
 // Owns: its text and the laid-out glyph list (the font itself stays in
-// BitmapFont's cache). Depends on BitmapFont, Canvas, Log.
+// BitmapFont's cache). Depends on BitmapFont, Canvas, FaultLog, LogOnce.
 // Decisions:
 // - Layout: lines split at '\n'; a line's width is the sum of its glyphs'
 //   xadvance plus kerning; the content size is the widest line (or the given
@@ -12,7 +12,8 @@
 //   before the glyph that overflows when there is none) and lines are
 //   aligned left, centre or right inside that width.
 // - A character the font lacks is skipped (no space kept) and logged once
-//   per font and character. A missing or damaged font gives an empty label
+//   per font and character, through a FaultLog: one text lacking many logs
+//   the first ones, then their count. A missing or damaged font gives an empty label
 //   (the font loader logs it).
 // - Each glyph is drawn as the piece of its page picture; when that picture
 //   is absent the canvas shows its stand-in.

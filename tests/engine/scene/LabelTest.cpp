@@ -1,7 +1,9 @@
-// Labels: bitmap-font layout, missing characters, alignment and wrapping, a
-// missing font; character-map labels and their safe failures; text labels'
+// Labels: bitmap-font layout, missing characters (and many of them in one
+// text), alignment and wrapping, a missing font; character-map labels and their safe failures; text labels'
 // size estimate and box.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "DisplayTestDir.h"
 #include "RecordingCanvas.h"
@@ -125,6 +127,49 @@ TEST_F(LabelAtlasTest, BadCellSizeOrMissingMapIsSafe) {
     LabelAtlas* missing = LabelAtlas::create("12", "gone.png", 16, 20, '0');
     EXPECT_EQ(missing->getContentSize(), Size(32, 20));
     EXPECT_EQ(FileUtils::shared().missing().count("gone.png"), 1u);
+}
+
+// A text of many characters the font or map lacks (a damaged translation,
+// say) must not flood the log: the first ones, then their count.
+class LabelLacksMany : public DisplayTestDir {
+protected:
+    static std::string hundredChineseCharacters() {
+        std::string text;
+        for (unsigned c = 0x4E00; c < 0x4E00 + 100; ++c) {  // three UTF-8 bytes each
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return text;
+    }
+};
+
+TEST_F(LabelLacksMany, OneTextLogsTheFirst20MissingCharactersThenTheirCount) {
+    write("fonts/digits.fnt", kDigitsFont);
+    writePng("num.png", 40, 40);
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> create;
+        const char* source;
+    } cases[] = {
+        {"LabelBMFont", [](const std::string& t) { LabelBMFont::create(t, "fonts/digits.fnt"); }, "fonts/digits.fnt"},
+        {"LabelAtlas", [](const std::string& t) { LabelAtlas::create(t, "num.png", 10, 20, '0'); }, "num.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        logLines.clear();
+        c.create(hundredChineseCharacters());
+        ASSERT_EQ(logLines.size(), 21u);
+        for (const std::string& line : logLines) EXPECT_NE(line.find(c.source), std::string::npos) << line;
+        EXPECT_EQ(loggedCount("U+4E00"), 1);
+        EXPECT_EQ(loggedCount("U+4E13"), 1) << "the 20th";
+        EXPECT_EQ(loggedCount("U+4E14"), 0) << "the 21st is only counted";
+        EXPECT_NE(logLines.back().find("80 more faults not logged (100 in all)"), std::string::npos)
+            << logLines.back();
+        logLines.clear();
+        c.create(hundredChineseCharacters());
+        EXPECT_TRUE(logLines.empty()) << "each character is told once a run, counted or shown";
+    }
 }
 
 using LabelTTFTest = DisplayTestDir;
