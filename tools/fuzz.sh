@@ -24,6 +24,8 @@ work="$root/build/fuzz-work"
 src="$root/tests/fuzz"
 known="$src/known-findings.txt"
 jobs=${FUZZ_JOBS:-$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))}
+# The logs sit beside the build directory: on a clean checkout nothing has made build/ yet.
+mkdir -p "$(dirname "$build")"
 
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
 # Warnings are the normal build's business; clang warns about a few more.

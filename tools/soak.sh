@@ -41,6 +41,8 @@ lanes=${SOAK_LANES:-$(( $(nproc) / 3 > 0 ? $(nproc) / 3 : 1 ))}
 frames=${SOAK_FRAMES:-18000}
 timeoutSeconds=${SOAK_TIMEOUT:-300}
 seed0=${SOAK_SEED:-$(( $(date +%s) % 1000000 * 1000 ))}
+# The build log sits beside the work directory, which a SOAK_BUILD elsewhere does not make.
+mkdir -p "$(dirname "$work")"
 
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBOATRACE_SANITIZE=ON >/dev/null || exit 1

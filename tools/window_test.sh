@@ -9,9 +9,19 @@
 # opens (--scene runner) in its 800 x 480 window on its cover, and a click
 # on Start brings in the stage choice.
 #
-# Usage: window_test.sh BOATRACE WORKDIR
+# Usage: window_test.sh [BOATRACE WORKDIR]   (ctest passes both; without
+# them the launcher is built in build/release, as tools/run.sh does, and the
+# test works in build/window-test)
 # Exit 0 passed, 1 failed, 77 skipped (Xvfb cannot start here; said why).
 set -uo pipefail
+if [ $# -eq 0 ]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  "$root/tools/setup.sh" || exit 1
+  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+  cmake --build "$root/build/release" -j "$(nproc)" --target boatrace || exit 1
+  set -- "$root/build/release/boatrace" "$root/build/window-test"
+fi
+[ $# -eq 2 ] || { echo "usage: tools/window_test.sh [BOATRACE WORKDIR]" >&2; exit 2; }
 boatrace=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
