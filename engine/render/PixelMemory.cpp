@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
-// Below this a buffer stays on the heap: a huge page would mostly be waste.
-constexpr size_t kMappedFrom = size_t(1) << 20;
-
 size_t roundUp(size_t bytes, size_t to) { return (bytes + to - 1) / to * to; }
 
 }  // namespace
@@ -31,16 +27,17 @@ void PixelFree::operator()(uint32_t* pixels) const {
 PixelStore allocatePixels(size_t count) {
     const size_t bytes = count * sizeof(uint32_t);
 #if BOATRACE_HUGE_PAGES
-    if (bytes >= kMappedFrom) {
+    if (bytes >= kMappedFromBytes) {
         // Map a huge page more than needed, then give back what lies outside
         // the aligned part.
-        const size_t mapped = roundUp(bytes, kHugePage);
-        void* raw = mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const size_t mapped = roundUp(bytes, kHugePageBytes);
+        void* raw = mmap(nullptr, mapped + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                         -1, 0);
         if (raw != MAP_FAILED) {
             auto* start = static_cast<char*>(raw);
-            auto* aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<uintptr_t>(start), kHugePage));
+            auto* aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<uintptr_t>(start), kHugePageBytes));
             if (aligned > start) munmap(start, static_cast<size_t>(aligned - start));
-            const size_t tail = static_cast<size_t>(start + mapped + kHugePage - (aligned + mapped));
+            const size_t tail = static_cast<size_t>(start + mapped + kHugePageBytes - (aligned + mapped));
             if (tail) munmap(aligned + mapped, tail);
             madvise(aligned, mapped, MADV_HUGEPAGE);  // a hint: without it, small pages
             return PixelStore(reinterpret_cast<uint32_t*>(aligned), PixelFree{mapped});

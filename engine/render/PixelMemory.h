@@ -20,6 +20,11 @@ struct PixelFree {
 };
 using PixelStore = std::unique_ptr<uint32_t[], PixelFree>;
 
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+// Buffers from this size on are mapped, in whole huge pages; smaller ones
+// stay on the heap: a huge page would mostly be waste.
+constexpr size_t kMappedFromBytes = size_t(1) << 20;
+
 // `count` zeroed pixels, or an empty store when there is no memory.
 PixelStore allocatePixels(size_t count);
 
