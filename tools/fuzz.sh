@@ -64,6 +64,7 @@ for p in $plists; do
 done
 seed animation_set $(grep -l '<animationset' $(find "$standins" "$root/assets" -name '*.xml' -type f 2>/dev/null) /dev/null 2>/dev/null)
 seed bitmap_font $(find "$standins" "$root/assets" -name '*.fnt' -type f 2>/dev/null)
+seed standin_manifest "$root"/assets/standin/*.txt
 seed tiled_map $(find "$root/assets" "$standins" -name '*.tmx' -type f 2>/dev/null | head -20)
 seed language $(grep -l '<lang ' $(find "$root/assets" -name '*.xml' -type f 2>/dev/null) /dev/null 2>/dev/null)
 seed input_script "$root"/tools/scripts/*.txt

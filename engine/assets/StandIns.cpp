@@ -31,10 +31,11 @@ bool tokenize(const std::string& line, std::vector<std::string>& out) {
     return true;
 }
 
+// Digits only, 0..100000: no sign, no blank, and no byte after a NUL.
 bool toInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end || v < 0 || v > 100000) return false;
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    long v = std::strtol(s.c_str(), nullptr, 10);
+    if (v > 100000) return false;
     out = static_cast<int>(v);
     return true;
 }
@@ -42,7 +43,7 @@ bool toInt(const std::string& s, int& out) {
 bool toDelay(const std::string& s, float& out) {
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return !s.empty() && !*end && out > 0 && out < 100;
+    return !s.empty() && end == s.c_str() + s.size() && out > 0 && out < 100;
 }
 
 // PATTERN with its single "%d" replaced by FROM..TO (plain text, no printf).

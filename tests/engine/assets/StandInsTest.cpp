@@ -95,6 +95,38 @@ TEST_F(StandInsTest, LooksAreReadFromEveryKindOfLineAndFaultyOnesAreNamed) {
     EXPECT_NE(unknown[0].find("nothing.png (more line 1)"), std::string::npos) << unknown[0];
 }
 
+// A number is digits and nothing else: a NUL inside a word once let the
+// rest of it through as 0 (a size, or a look's variant).
+TEST_F(StandInsTest, NumbersAreDigitsOnly) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"a NUL in a size", "picture a.png \0junk 5\n"s},
+        {"a NUL before a word taken as a variant", "picture a.png 5 5 coin \0\xf7yellow\n"s},
+        {"a NUL in a delay", "animset a.xml\n  anim walk 0.1\0x f1.png\n"s},
+        {"a sign", "picture a.png +5 5\n"},
+        {"a blank the words keep", "picture a.png \v5 5\n"},
+        {"an exponent", "picture a.png 1e3 5\n"},
+        {"hex", "picture a.png 0x10 5\n"},
+        {"past the largest", "picture a.png 100001 5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_.clear();
+        StandInManifest m;
+        EXPECT_FALSE(m.parse(c.line, "numbers"));
+        EXPECT_EQ(log_.size(), 1u) << logText();
+        EXPECT_TRUE(m.pictures.empty());
+        EXPECT_TRUE(m.animSets.empty() || m.animSets[0].anims.empty());
+    }
+    StandInManifest m;
+    EXPECT_TRUE(m.parse("picture a.png 0 100000 coin 007\n", "numbers"));
+    EXPECT_EQ(m.pictures.at("a.png"), Size(0, 100000));
+    EXPECT_EQ(m.pictureLooks.at("a.png"), (StandInLook{"coin", "", {"007"}}));
+}
+
 // Runs the whole generated stand-in directory through the loaders.
 TEST_F(StandInsTest, GeneratedStandInsLoadWithNothingMissing) {
     ASSERT_TRUE(StandIns::installSearchPaths(dir_.string(), BOATRACE_STANDIN_DIR)) << logText();
