@@ -1,8 +1,9 @@
-// PictureCollector: a Canvas that draws nothing and notes the pieces drawn
-// with any opacity, for the renderer's preload pass (a new root's pictures
-// are decoded together before its first frame is drawn).
+// PictureCollector: a Canvas that draws nothing and notes the picture files
+// drawn with any opacity, for the renderer's preload pass (a new root's
+// pictures are decoded together before its first frame is drawn).
 //
-// Owns: the pieces noted, in the order drawn. Depends on: scene/Canvas.
+// Owns: the file names noted, each once, in the order first drawn.
+// Depends on: scene/Canvas.
 #pragma once
 #include <set>
 #include <string>
@@ -26,21 +27,14 @@ public:
     void pushClip(const Rect&) override {}
     void popClip() override {}
 
-    const std::vector<ImagePiece>& pieces() const { return pieces_; }
-    // Each picture file once, in the order first drawn.
-    std::vector<std::string> files() const {
-        std::vector<std::string> out;
-        std::set<std::string> seen;
-        for (const ImagePiece& p : pieces_)
-            if (seen.insert(p.file).second) out.push_back(p.file);
-        return out;
-    }
+    const std::vector<std::string>& files() const { return files_; }
 
 private:
     void note(const ImagePiece& image, Color4 tint) {
-        if (tint.a > 0) pieces_.push_back(image);
+        if (tint.a > 0 && seen_.insert(image.file).second) files_.push_back(image.file);
     }
-    std::vector<ImagePiece> pieces_;
+    std::vector<std::string> files_;
+    std::set<std::string> seen_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // PixelMemory: zeroed buffers for decoded and premultiplied pictures.
 //
-// For: PngReader and SdlCanvas. Starting a race touches some 30 MB of new
+// For: PngReader and the picture store. Starting a race touches some 30 MB of new
 // picture memory; in 4 KiB pages that is thousands of page faults, and the
 // decode threads queue for them. A big buffer is mapped on its own, aligned
 // to 2 MiB and offered to the kernel for huge pages, so it faults in a few

@@ -34,6 +34,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) 
     r->height_ = height;
     r->headless_ = std::make_unique<HeadlessCanvas>(static_cast<uint32_t*>(r->output_->pixels), width, height,
                                                     r->output_->pitch / 4);
+    r->canvas_ = r->headless_.get();
     return r;
 }
 
@@ -69,7 +70,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title)
     }
     SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
     Director::shared().setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    r->windowCanvas_ = std::make_unique<SdlCanvas>(r->renderer_);
+    r->windowCanvas_ = std::make_unique<WindowCanvas>(r->renderer_);
+    r->canvas_ = r->windowCanvas_.get();
     return r;
 }
 
@@ -91,18 +93,13 @@ Affine SdlRenderer::designToScreen() const {
     return t;
 }
 
-Canvas& SdlRenderer::drawing() {
-    if (headless_) return *headless_;
-    return *windowCanvas_;
-}
-
 void SdlRenderer::preload(Node* root, const Affine& toScreen) {
     PictureCollector collector;
     root->visit(collector, toScreen);
     if (headless_)
         headless_->pictures().decodeAhead(collector.files());
     else
-        windowCanvas_->preload(collector.pieces());
+        windowCanvas_->decodeAhead(collector.files());
 }
 
 void SdlRenderer::drawFrame(Node* root) {
@@ -112,20 +109,14 @@ void SdlRenderer::drawFrame(Node* root) {
         preloadedFor_ = root;
         preload(root, toScreen);
     }
-    if (headless_)
-        headless_->beginFrame(toScreen, clear_);  // the clear is put off until something needs it
-    else
-        windowCanvas_->beginFrame(toScreen, clear_);
+    canvas_->beginFrame(toScreen, clear_);
     if (root && watcher_) {
-        TeeCanvas tee(drawing(), *watcher_);
+        TeeCanvas tee(*canvas_, *watcher_);
         root->visit(tee, toScreen);
     } else if (root) {
-        root->visit(drawing(), toScreen);
+        root->visit(*canvas_, toScreen);
     }
-    if (headless_)
-        headless_->endFrame();
-    else
-        windowCanvas_->endFrame();
+    canvas_->endFrame();
 }
 
 void SdlRenderer::render(Node* root) {

@@ -5,16 +5,16 @@
 // Owns: its canvas, and either a window with its SDL renderer or (headless)
 // the output picture the headless canvas draws into.
 // Depends on: SDL2, SDL2_image (screenshots), render/HeadlessCanvas,
-// render/SdlCanvas (the window's, until the window canvas),
-// render/PictureCollector (the preload pass), scene/TeeCanvas,
-// core/Director (design size, frame size).
+// render/WindowCanvas, render/PictureCollector (the preload pass),
+// scene/TeeCanvas, core/Director (design size, frame size).
 // Decisions:
 // - Exact fit: design points (y up, origin bottom left) stretch over the whole
 //   output on both axes; output pixels run y down from the top left.
 // - Headless draws with the headless canvas (pixman) into an ARGB8888
 //   surface of the design size (or any size asked for): no SDL renderer,
-//   video driver, display or X server. A window draws through its SDL
-//   renderer, accelerated where there is one, else in software.
+//   video driver, display or X server. A window draws with the window
+//   canvas through its SDL renderer, accelerated where there is one, else
+//   in software.
 // - The window is the design size, scaled down (keeping its shape) to fit
 //   the screen's usable height when the screen is smaller; the director's
 //   frame size is set to the window's size, so windowToDesign maps mouse
@@ -22,8 +22,8 @@
 //   (exact fit) and the front end hands the director the new size.
 // - Preloading is its own pass: on a new root (a scene, a transition) the
 //   tree is first visited into a PictureCollector, the pictures it drew are
-//   decoded together (the store's decodeAhead; the window canvas's
-//   preload), then the frame is drawn as any other.
+//   decoded together (the store's decodeAhead, through the window canvas
+//   in a window), then the frame is drawn as any other.
 // - While a watcher is set, the frame's calls go to it too (TeeCanvas); the
 //   preload pass is not shown to it.
 // - saveScreenshot writes a PNG (IMG_SavePNG). Headless it is the last frame
@@ -39,7 +39,7 @@
 
 #include "core/Director.h"
 #include "render/HeadlessCanvas.h"
-#include "render/SdlCanvas.h"
+#include "render/WindowCanvas.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -86,13 +86,13 @@ private:
     void drawFrame(Node* root);
     // A new root's pictures, decoded together before its first frame.
     void preload(Node* root, const Affine& toScreen);
-    Canvas& drawing();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // a window's
     SDL_Surface* output_ = nullptr;     // headless: the picture drawn into
     std::unique_ptr<HeadlessCanvas> headless_;
-    std::unique_ptr<SdlCanvas> windowCanvas_;
+    std::unique_ptr<WindowCanvas> windowCanvas_;
+    DrawingCanvas* canvas_ = nullptr;  // whichever of the two there is
     int width_ = 0, height_ = 0;
     Color4 clear_{0, 0, 0, 255};
     Canvas* watcher_ = nullptr;
