@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "assets/PictureHeader.h"
 #include "assets/PropertyList.h"
 #include "assets/StandIns.h"
 #include "base/FaultLog.h"
@@ -77,48 +78,16 @@ bool readFrame(const PlistValue& d, Rect& rect, bool& rotated, Vec2& offset, Siz
     return ok && rect.size.width >= 0 && rect.size.height >= 0 && original.width >= 0 && original.height >= 0;
 }
 
-uint32_t bigEndian(const std::vector<unsigned char>& b, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
-    return v;
-}
-
-bool jpegSize(const std::vector<unsigned char>& b, Size& out) {
-    size_t p = 2;
-    while (p + 4 <= b.size()) {
-        if (b[p] != 0xFF) return false;
-        unsigned char marker = b[p + 1];
-        if (marker == 0xFF) { ++p; continue; }  // fill byte
-        p += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA) return false;  // image data before any frame header
-        if (p + 2 > b.size()) return false;
-        size_t length = bigEndian(b, p, 2);
-        if (length < 2) return false;
-        bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
-            if (length < 7 || p + 7 > b.size()) return false;
-            out = Size(static_cast<float>(bigEndian(b, p + 5, 2)), static_cast<float>(bigEndian(b, p + 3, 2)));
-            return true;
-        }
-        p += length;
-    }
-    return false;
-}
 }  // namespace
 
 bool readPictureSize(const std::string& path, Size& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (b.size() >= 24 && std::equal(png, png + 8, b.begin()) && b[12] == 'I' && b[13] == 'H' && b[14] == 'D' &&
-        b[15] == 'R') {
-        out = Size(static_cast<float>(bigEndian(b, 16, 4)), static_cast<float>(bigEndian(b, 20, 4)));
-        return true;
-    }
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) return jpegSize(b, out);
-    return false;
+    const PictureHeader header = readPictureHeader(b.data(), b.size());
+    if (!header.sized) return false;
+    out = Size(static_cast<float>(header.width), static_cast<float>(header.height));
+    return true;
 }
 
 SpriteFrameCache& SpriteFrameCache::shared() {

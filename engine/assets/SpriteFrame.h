@@ -3,7 +3,7 @@
 //
 // Owns: the cache holds a reference to every frame it knows, by name, and to
 // every whole-picture frame it made, by file name.
-// Depends on PropertyList, StandIns, FileUtils, Log.
+// Depends on PropertyList, PictureHeader, StandIns, FileUtils, Log.
 // Decisions:
 // - rect() is the frame's area in the texture in pixels, with its upright
 //   size; when rotated() the area it covers in the texture is that size with

@@ -3,14 +3,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "assets/PictureHeader.h"
 #include "render/PngReader.h"
 
 namespace engine {
 namespace {
+
+// What is read of a file to tell its format and, where it says, its size
+// (a JPEG's frame header may follow metadata).
+constexpr size_t kHeadBytes = size_t(64) << 10;
 
 DecodedPicture refused(std::string why) {
     DecodedPicture out;
@@ -18,7 +24,7 @@ DecodedPicture refused(std::string why) {
     return out;
 }
 
-std::string sideError(int w, int h, int maxSide) {
+std::string sideError(long long w, long long h, int maxSide) {
     return std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " + std::to_string(maxSide) +
            " on a side";
 }
@@ -68,16 +74,19 @@ DecodedPicture throughSdlImage(const std::string& path, const PictureLimits& lim
 }  // namespace
 
 DecodedPicture readPictureFile(const std::string& path, const PictureLimits& limits) {
-    unsigned char head[kPngSignatureBytes] = {};
-    size_t got = 0;
+    std::vector<unsigned char> head(kHeadBytes);
     {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) return refused(std::strerror(errno));
-        got = std::fread(head, 1, sizeof head, file);
+        head.resize(std::fread(head.data(), 1, head.size(), file));
         std::fclose(file);
     }
-    if (got == 0) return refused("the file is empty");
-    if (hasPngSignature(head, got)) return fromPng(readPng(path, limits));
+    if (head.empty()) return refused("the file is empty");
+    const PictureHeader header = readPictureHeader(head.data(), head.size());
+    if (header.format == PictureFormat::Png) return fromPng(readPng(path, limits));
+    const long long side = limits.maxSide;
+    if (header.sized && (header.width > side || header.height > side))
+        return refused(sideError(header.width, header.height, limits.maxSide));
     return throughSdlImage(path, limits);
 }
 

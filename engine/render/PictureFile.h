@@ -2,8 +2,8 @@
 // limits.
 //
 // For: the picture store. Owns nothing after a call. Depends on:
-// render/PngReader (PNG data), SDL2_image (any other format),
-// render/PixelMemory.
+// assets/PictureHeader (telling the format), render/PngReader (PNG data),
+// SDL2_image (any other format), render/PixelMemory.
 // Decisions:
 // - A file is told by its first bytes, whatever its name: PNG data (our
 //   stand-in ".jpg" files hold PNG data) goes to the PNG reader alone and is
@@ -11,9 +11,10 @@
 // - PNG data is held to the limits while it is read: a side past maxSide is
 //   refused in its header, before its pixels are allocated, no chunk may
 //   allocate more than maxChunkBytes, and ancillary chunks are skipped
-//   unread (see PngReader). Any other format goes through
-//   SDL_image, which decodes the whole file before its size is known: it is
-//   refused past maxSide only after decoding.
+//   unread (see PngReader). Any other format goes through SDL_image: a
+//   JPEG whose frame header (within the file's first 64 KiB) says a side is
+//   past maxSide is refused before decoding; any other picture is decoded
+//   whole before its size is known, then refused past maxSide.
 // - It throws nothing of its own; a failure is an empty picture with the
 //   reason in `error`.
 #pragma once

@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-const unsigned char kPngSignature[kPngSignatureBytes] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 // Ancillary chunks kept in memory at most (all are skipped; a bound all the same).
 constexpr png_uint_32 kChunkCacheMax = 16;
 // Every ancillary chunk libpng knows but tRNS: none changes the pixels we
@@ -144,10 +143,6 @@ PngPixels decodeFrom(Source& source, const PictureLimits& limits) {
 }
 
 }  // namespace
-
-bool hasPngSignature(const unsigned char* bytes, size_t size) {
-    return size >= kPngSignatureBytes && std::equal(kPngSignature, kPngSignature + kPngSignatureBytes, bytes);
-}
 
 PngPixels readPng(const std::string& path, const PictureLimits& limits) {
     Source source;

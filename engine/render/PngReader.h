@@ -6,7 +6,7 @@
 // zeroed surface, a conversion pass, and zlib's stream checksum (each
 // chunk's CRC is still checked, so a damaged file still fails).
 // Owns: nothing after a call. Depends on libpng, render/PixelMemory,
-// render/PictureFile (the limits).
+// render/PictureFile (the limits), assets/PictureHeader (the signature).
 // Decisions:
 // - Any colour type and depth comes out as 8-bit ARGB8888 (0xAARRGGBB in a
 //   native uint32: palettes and grey expanded, a transparent colour as
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/PictureHeader.h"  // hasPngSignature
 #include "render/PictureFile.h"
 #include "render/PixelMemory.h"
 
@@ -35,10 +36,6 @@ struct PngPixels {
     int width = 0, height = 0;
     std::string error;  // why it failed
 };
-
-constexpr size_t kPngSignatureBytes = 8;
-// Whether these bytes open with the PNG signature.
-bool hasPngSignature(const unsigned char* bytes, size_t size);
 
 PngPixels readPng(const std::string& path, const PictureLimits& limits = {});
 PngPixels readPng(const unsigned char* bytes, size_t size, const PictureLimits& limits);

@@ -131,15 +131,21 @@ TEST_F(PictureStoreTest, PngDataIsToldByItsSignatureWhateverItsName) {
     EXPECT_EQ(bmp.pixels[2], 0xff00ff00u);
 }
 
-TEST_F(PictureStoreTest, AnotherFormatPastTheLimitsIsRefusedAfterDecoding) {
+TEST_F(PictureStoreTest, OtherFormatsAreHeldToTheLimitsAJpegBeforeDecoding) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 65, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_EQ(SDL_SaveBMP(s, (dir_ / "wide.bmp").string().c_str()), 0);
     SDL_FreeSurface(s);
+    // SOI, an APP0 segment, then a frame header claiming 65000 x 65000 and
+    // no image data: decoded, it would ask for 12 GB.
+    put("vast.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x04JF\xFF\xC0\x00\x0B\x08\xFD\xE8\xFD\xE8\x01\x01\x11\x00", 21));
     PictureLimits limits;
     limits.maxSide = 64;
     PictureStore store(limits);
     EXPECT_EQ(store.picture("wide.bmp").state, State::Refused);
-    EXPECT_TRUE(logged("65x1 pixels, more than 64 on a side"));
+    EXPECT_TRUE(logged("render: cannot read picture \"wide.bmp\" (65x1 pixels, more than 64 on a side)"));
+    PictureStore full;
+    EXPECT_EQ(full.picture("vast.jpg").state, State::Refused);
+    EXPECT_TRUE(logged("render: cannot read picture \"vast.jpg\" (65000x65000 pixels, more than 8192 on a side)"));
 }
 
 TEST_F(PictureStoreTest, AMissingFileIsNotLoggedAgain) {
