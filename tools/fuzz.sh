@@ -69,6 +69,7 @@ seed tiled_map $(find "$root/assets" "$standins" -name '*.tmx' -type f 2>/dev/nu
 seed language $(grep -l '<lang ' $(find "$root/assets" -name '*.xml' -type f 2>/dev/null) /dev/null 2>/dev/null)
 seed input_script "$root"/tools/scripts/*.txt
 seed picture_size $(find "$standins" -name '*.png' -type f 2>/dev/null | head -5)
+seed png_reader $(find "$standins" -name '*.png' -type f -size -8k 2>/dev/null | head -8)
 
 # ---- one target: regressions, then fuzzing; writes $work/results/NAME
 known_match() {  # known_match TARGET LOG -> prints what it waits on

@@ -42,18 +42,36 @@ inline std::string idat(const std::vector<std::string>& rows) {
 
 inline std::string iend() { return chunk("IEND", ""); }
 
+inline std::string rgbaBytes(uint32_t argb) {
+    return {char(argb >> 16), char(argb >> 8), char(argb), char(argb >> 24)};
+}
+
 // A whole 8-bit RGBA picture of straight 0xAARRGGBB pixels, row by row.
 inline std::string rgba(int w, int h, const std::vector<uint32_t>& argb) {
     std::vector<std::string> rows;
     for (int y = 0; y < h; ++y) {
         std::string row;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = argb[size_t(y) * w + x];
-            row += {char(p >> 16), char(p >> 8), char(p), char(p >> 24)};
-        }
+        for (int x = 0; x < w; ++x) row += rgbaBytes(argb[size_t(y) * w + x]);
         rows.push_back(row);
     }
     return signature() + ihdr(uint32_t(w), uint32_t(h), 8, kRgba) + idat(rows) + iend();
+}
+
+// The same, interlaced: Adam7's seven passes (x0, y0, dx, dy), each its
+// own rows of the pixels it holds.
+inline std::string interlacedRgba(int w, int h, const std::vector<uint32_t>& argb) {
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::vector<std::string> rows;
+    for (const auto& p : passes) {
+        if (p[0] >= w || p[1] >= h) continue;  // an empty pass has no rows
+        for (int y = p[1]; y < h; y += p[3]) {
+            std::string row;
+            for (int x = p[0]; x < w; x += p[2]) row += rgbaBytes(argb[size_t(y) * w + x]);
+            rows.push_back(row);
+        }
+    }
+    return signature() + ihdr(uint32_t(w), uint32_t(h), 8, kRgba, 1) + idat(rows) + iend();
 }
 
 // Just a header: a picture that claims w x h and then ends.

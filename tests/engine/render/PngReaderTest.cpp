@@ -73,6 +73,16 @@ TEST(PngReader, EveryColourLayoutComesOutAsStraightArgb) {
     }
 }
 
+TEST(PngReader, AnInterlacedPictureComesOutAsItsPlainTwin) {
+    std::vector<uint32_t> argb(11 * 9);
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xff000000u | uint32_t(i * 0x010203u);
+    PngPixels plain = fromMemory(pb::rgba(11, 9, argb)), interlaced = fromMemory(pb::interlacedRgba(11, 9, argb));
+    ASSERT_TRUE(plain.pixels) << plain.error;
+    ASSERT_TRUE(interlaced.pixels) << interlaced.error;
+    EXPECT_EQ(std::vector<uint32_t>(interlaced.pixels.get(), interlaced.pixels.get() + argb.size()), argb);
+    EXPECT_EQ(std::vector<uint32_t>(plain.pixels.get(), plain.pixels.get() + argb.size()), argb);
+}
+
 TEST(PngReader, TextProfilesAndUnknownChunksAreSkippedAndThePicturesStillRead) {
     // A text chunk past maxChunkBytes among them: skipped, so never allocated.
     const std::string pixels = pb::idat({std::string("\x11\x22\x33\xff", 4)});
