@@ -10,13 +10,12 @@
 #include <optional>
 #include <sstream>
 
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "RecordingCanvas.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/FileUtils.h"
+#include "render/PictureFile.h"
 #include "scene/LabelAtlas.h"
 #include "scene/LabelBMFont.h"
 #include "scene/LabelTTF.h"
@@ -94,22 +93,18 @@ const PixelMap& pixelsOf(const std::string& file) {
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
     PixelMap& map = cache[file];
+    // Read as the picture store reads it: a picture it refuses is a stand-in here too.
     std::string path = engine::FileUtils::shared().find(file);
-    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (!rgba) return map;
-    map.width = rgba->w;
-    map.height = rgba->h;
+    if (path.empty()) return map;
+    engine::DecodedPicture decoded = engine::readPictureFile(path, engine::PictureLimits{});
+    if (!decoded.pixels) return map;
+    map.width = decoded.width;
+    map.height = decoded.height;
     map.pixels.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        for (int x = 0; x < rgba->w; ++x) {
-            const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-            map.pixels[static_cast<size_t>(y * map.width + x)] = engine::Color4{p[0], p[1], p[2], p[3]};
-        }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    for (size_t i = 0; i < map.pixels.size(); ++i) {
+        const uint32_t p = decoded.pixels[i];  // straight 0xAARRGGBB
+        map.pixels[i] = engine::Color4{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
+    }
     return map;
 }
 

@@ -18,7 +18,8 @@
 //   anything and are not checked.
 // Owns: a cache of the pictures' pixels and the loaded word table.
 // Depends on: the engine scene classes, core/FileUtils (picture paths),
-// SDL2_image (reading pixels), the stand-in directory (BOATRACE_STANDIN_DIR).
+// render/PictureFile (reading pixels as the picture store does), the
+// stand-in directory (BOATRACE_STANDIN_DIR).
 // Decisions:
 // - A text label's box is its estimated text block (LabelTTF::estimateSize)
 //   placed in its dimensions by its alignment, less the line spacing above
