@@ -77,7 +77,7 @@ constexpr LookKind kLookKinds[] = {
     {"dial", false},   {"gauge", true},
     // the runner's
     {"pad", true},     {"foe", true},     {"digits", true}, {"stagemap", true}, {"signdays", true},
-    {"track", true},   {"rays", false},   {"tick", false},   {"chest", false},
+    {"track", true},   {"rays", false},   {"tick", false},   {"chest", false}, {"jewels", false},
 };
 constexpr const char* kLookModifiers[] = {
     "red",  "orange", "yellow", "gold", "green", "lime",  "teal",   "cyan",  "blue",  "navy",

@@ -56,8 +56,9 @@
 //     (glints along the edges, their places by the variant), sweep (a faint
 //     gleam crossing, its place by the variant; up or down: speed streaks
 //     at both sides), spray (drops at both ends, its middle clear), rays,
-//     tick, chest; a bank's numbers are a stream's width and its flow's
-//     frame, a dimmer's its opacity and the shade's width from the left
+//     tick, chest, jewels (the runner's three jewels side by side, one
+//     square cell each); a bank's numbers are a stream's width and its
+//     flow's frame, a dimmer's its opacity and the shade's width from the left
 //   A label's text may hold "|" between lines, stacked in its box; the
 //   right modifier keeps its words to the picture's right part.
 //   modifiers: a colour (red orange yellow gold green lime teal cyan blue

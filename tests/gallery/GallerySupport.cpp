@@ -45,6 +45,10 @@ constexpr IntendedCover kIntendedCovers[] = {
     {"passBoard.png", "the runner's end board slides in over the stage's HUD, whose buttons no longer matter"},
     {"box.png", "the runner's treasure box opens over the shop's rows, which take no presses meanwhile"},
     {"boxBoard.png", "the runner's reward board lies over the shop's rows until it is confirmed"},
+    // The pet flies behind the hero: every jewel its magnet draws crosses the hero on the way.
+    {"coin1.png", "the runner's pet's magnet coins cross the hero in their 0.3 s flight to the pet"},
+    {"coin2.png", "the runner's pet's magnet coins cross the hero in their 0.3 s flight to the pet"},
+    {"coin3.png", "the runner's pet's magnet coins cross the hero in their 0.3 s flight to the pet"},
 };
 
 // A table's name matches a finding's node named bare or in quotes.

@@ -1,8 +1,8 @@
 // The runner's moments in the gallery, in the order a player meets them:
 // the title, the stage choice, the daily sign-in, the exit toast, a stage's
 // countdown, play with each enemy kind ahead, the fire warning, the guide's
-// panels, the pause board, the lost and the won board, and the shop with its
-// box opening. Each is driven as a player gets there where the game leads
+// panels and its flight with the pet's magnet, the pause board, the lost
+// and the won board, and the shop with its box opening. Each is driven as a player gets there where the game leads
 // there (the sign-in and the exit toast, which nothing in the game opens,
 // are opened directly, as their tests do), drawn at the runner's 800 x 480,
 // held to the layout check and checked for missing assets like the boat
@@ -133,8 +133,14 @@ TEST_F(RunnerGallery, GuidePanels) {
     store().setBool(kKeyIsGuide, true);
     openStage(0);
     ASSERT_TRUE(layer->isGuide);
+    bool magnetShot = false;
     for (int frame = 0; frame < 60 * 120 && layer->isGuide && !layer->isOver; ++frame) {
         tick();
+        // The guide's flight, with the guide's pet drawing jewels to itself.
+        if (!magnetShot && layer->isFlying && layer->coinBatch && layer->coinBatch->getChildrenCount() >= 3) {
+            shoot("08-guide-3-magnet");
+            magnetShot = true;
+        }
         if (!paused()) continue;
         int step = layer->guideStep;
         ASSERT_TRUE(menu()->isTeacherShown(step)) << step;
@@ -145,6 +151,7 @@ TEST_F(RunnerGallery, GuidePanels) {
         if (step == 4) harness::pressMenuItem(menu()->bigItem);
     }
     ASSERT_FALSE(layer->isGuide);
+    EXPECT_TRUE(magnetShot);
     // Nothing in play shows the fifth panel; it is shown here to be seen.
     tick(30);
     menu()->teacherPanels[4]->setVisible(true);

@@ -48,7 +48,7 @@ const std::map<std::string, Draw>& plainLooks() {
         {"bullet", bullet},   {"deck", deck},     {"dial", dial},   {"slash", slash}, {"sparkle", sparkle},
         {"sweep", sweep},     {"spray", spray},
         {"boat", [](Painter& p, const Mods& m) { boatHull(p, m, 1.0f); }},
-        {"rays", rays},       {"tick", tick},     {"chest", chest},
+        {"rays", rays},       {"tick", tick},     {"chest", chest}, {"jewels", jewels},
     };
     return looks;
 }

@@ -129,6 +129,9 @@ void coin(Painter& p, const Mods& m);
 // (a spin's frame); what the coin look and a board's coin by a count draw.
 void coinAt(Painter& p, float cx, float cy, float r, float squeeze = 1, Rgba c = kPalette[3].colour);
 void diamond(Painter& p, const Mods& m);
+// A diamond filling the box (x, y, w, h); what the diamond look and the
+// runner's jewel strip draw.
+void diamondIn(Painter& p, float x, float y, float w, float h, Rgba c);
 void mine(Painter& p, const Mods& m);
 void flag(Painter& p, const Mods& m);
 void lock(Painter& p, const Mods& m);
@@ -167,6 +170,7 @@ void digits(Painter& p, const std::string& text, const Mods& m);
 void stageMap(Painter& p, const std::string& text, const Mods& m);
 void signDays(Painter& p, const std::string& text, const Mods& m);
 void chest(Painter& p, const Mods& m);
+void jewels(Painter& p, const Mods& m);
 void track(Painter& p, const std::string& text, const Mods& m);
 void tick(Painter& p, const Mods& m);
 

@@ -24,15 +24,16 @@ void coinAt(Painter& p, float cx, float cy, float r, float squeeze, Rgba c) {
     if (squeeze > 0.6f) p.text("$", cx - r * 0.5f, cy - r * 0.55f, r, r * 1.1f, darker(c, 0.55f), Rgba{0, 0, 0, 0});
 }
 
-void diamond(Painter& p, const Mods& m) {
-    float w = W(p), h = H(p);
-    Rgba c = m.colourOr(kPalette[7].colour);
-    std::vector<Pt> gem = {{w * 0.2f, h * 0.1f}, {w * 0.8f, h * 0.1f}, {w * 0.97f, h * 0.35f}, {w * 0.5f, h * 0.95f},
-                           {w * 0.03f, h * 0.35f}};
+void diamond(Painter& p, const Mods& m) { diamondIn(p, 0, 0, W(p), H(p), m.colourOr(kPalette[7].colour)); }
+
+void diamondIn(Painter& p, float x, float y, float w, float h, Rgba c) {
+    auto at = [&](float u, float v) { return Pt{x + w * u, y + h * v}; };
+    std::vector<Pt> gem = {at(0.2f, 0.1f), at(0.8f, 0.1f), at(0.97f, 0.35f), at(0.5f, 0.95f), at(0.03f, 0.35f)};
     p.polygon(gem, darker(c, 0.5f));
-    for (auto& q : gem) q = {w / 2 + (q.x - w / 2) * 0.82f, h * 0.45f + (q.y - h * 0.45f) * 0.82f};
+    const Pt middle = at(0.5f, 0.45f);
+    for (auto& q : gem) q = {middle.x + (q.x - middle.x) * 0.82f, middle.y + (q.y - middle.y) * 0.82f};
     p.polygon(gem, c);
-    p.polygon({{w * 0.28f, h * 0.2f}, {w * 0.72f, h * 0.2f}, {w * 0.5f, h * 0.36f}}, lighter(c, 0.6f));
+    p.polygon({at(0.28f, 0.2f), at(0.72f, 0.2f), at(0.5f, 0.36f)}, lighter(c, 0.6f));
 }
 
 void mine(Painter& p, const Mods& m) {

@@ -1,5 +1,5 @@
 // Looks of the runner game: pads, foes, rays, digits, stage map, sign-in
-// days, chest, track, tick.
+// days, chest, track, tick, jewels.
 #include "Looks.h"
 
 #include <algorithm>
@@ -210,6 +210,16 @@ void signDays(Painter& p, const std::string& text, const Mods& m) {
         coinAt(p, l + 10 + cr, coinY, cr);
         p.text(c.coins, l + 13 + 2 * cr, coinY - coinsH / 2, coinsW, coinsH, kPalette[2].colour, kInk, true, coinsSize);
     }
+}
+
+// The jewels of the map's three types side by side, a square cell each, as
+// the jewel tiles show them: a cyan diamond (type 1), a coin (2), a pink
+// diamond (3). The pet's magnet cuts its flying coins from these cells.
+void jewels(Painter& p, const Mods&) {
+    const float s = H(p);
+    diamondIn(p, 0, 0, s, s, kPalette[7].colour);
+    coinAt(p, s * 1.5f, s / 2, s / 2 - 1);
+    diamondIn(p, 2 * s, 0, s, s, kPalette[11].colour);
 }
 
 // A treasure chest; variant 1 has its lid lifted off a golden glow.
