@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <SDL.h>
@@ -64,6 +65,10 @@ DecodedPicture fromSurface(SDL_Surface* decoded, const PictureLimits& limits) {
 }
 
 DecodedPicture throughSdlImage(const std::string& path, const PictureLimits& limits) {
+    // SDL_image starts its format libraries on first use without a lock;
+    // our pictures are PNG data, so one at a time here costs nothing.
+    static std::mutex oneAtATime;
+    std::lock_guard<std::mutex> lock(oneAtATime);
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) return refused(SDL_GetError());
     SDL_Surface* decoded = IMG_Load_RW(file, 1);

@@ -15,6 +15,7 @@
 //   JPEG whose frame header (within the file's first 64 KiB) says a side is
 //   past maxSide is refused before decoding; any other picture is decoded
 //   whole before its size is known, then refused past maxSide.
+// - Safe on several threads at once (SDL_image is called by one at a time).
 // - It throws nothing of its own; a failure is an empty picture with the
 //   reason in `error`.
 #pragma once
