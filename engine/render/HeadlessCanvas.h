@@ -39,8 +39,9 @@
 //   * an opaque piece at full opacity is copied (SRC) without blending;
 //     everything else is composited OVER with a solid mask for the opacity.
 //   * a colour tint is the one thing pixman cannot apply in one composite
-//     (premultiplied pixels times a colour): the piece is sampled into a
-//     scratch picture, multiplied there and composited (compositeTinted).
+//     (premultiplied pixels times a colour, the blending by their own
+//     alpha): the piece is sampled into a scratch picture through a
+//     component-alpha mask of the tint, then composited (compositeTinted).
 // - Fills: upright ones are pixman boxes over the whole pixels a software
 //   fill covers (the rectangle's corner and size truncated). Turned ones,
 //   and the triangles of radial and bar timers, are rasterised here into

@@ -214,14 +214,15 @@ void HeadlessCanvas::composite(const Source& src, int sx, int sy, const PixelBox
 void HeadlessCanvas::compositeTinted(const Source& src, int sx, int sy, const PixelBox& box, Color4 tint) {
     pixman_image_t* scratch = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w, box.h, nullptr, 0);
     if (!scratch) return;
-    pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, scratch, sx, sy, 0, 0, 0, 0, box.w, box.h);
-    uint32_t* px = pixman_image_get_data(scratch);
-    const int stride = pixman_image_get_stride(scratch) / 4;
-    auto times = [](uint32_t c, uint32_t t) { return (c * t + 127) / 255; };
-    for (int y = 0; y < box.h; ++y)
-        for (uint32_t* p = px + static_cast<ptrdiff_t>(y) * stride; p < px + static_cast<ptrdiff_t>(y) * stride + box.w; ++p)
-            *p = (*p & 0xFF000000u) | (times((*p >> 16) & 255, tint.r) << 16) | (times((*p >> 8) & 255, tint.g) << 8) |
-                 times(*p & 255, tint.b);
+    // Each channel times the tint's (its alpha kept): a component-alpha mask.
+    pixman_color_t colour{static_cast<uint16_t>(tint.r * 257), static_cast<uint16_t>(tint.g * 257),
+                          static_cast<uint16_t>(tint.b * 257), 0xFFFF};
+    pixman_image_t* times = pixman_image_create_solid_fill(&colour);
+    if (times) {
+        pixman_image_set_component_alpha(times, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, src.image, times, scratch, sx, sy, 0, 0, 0, 0, box.w, box.h);
+        pixman_image_unref(times);
+    }
     Source tinted{scratch, box.w, box.h, src.opaque, PixelBox{0, 0, box.w, box.h}};
     composite(tinted, 0, 0, box, Color4{255, 255, 255, tint.a}, src.opaque && tint.a == 255);
     pixman_image_unref(scratch);
