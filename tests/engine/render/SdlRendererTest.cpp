@@ -206,6 +206,40 @@ TEST_F(RenderTest, TheClearColourShowsWhereverNothingOpaqueCoversTheScreen) {
     }
 }
 
+TEST_F(RenderTest, TurnedFillsCoverTheirTurnedSquareAndNoMore) {
+    // A 200-point square on (270, 480), turned: its centre and the points
+    // just inside its corners are filled, the corners of the box around it
+    // are not.
+    struct Case {
+        float degrees;
+        uint8_t alpha;
+        Color4 inside;
+    };
+    for (Case c : {Case{45, 255, kRed}, Case{30, 255, kRed}, Case{30, 128, Color4{128, 0, 0, 255}}}) {
+        SCOPED_TRACE(c.degrees);
+        scene->removeAllChildren();
+        scene->addChild(DrawProbe::create([c](Canvas& canvas, const Affine& w) {
+            Affine turn;
+            float r = c.degrees * 3.14159265f / 180;
+            turn.a = std::cos(r), turn.b = -std::sin(r), turn.c = std::sin(r), turn.d = std::cos(r);
+            turn.tx = 270, turn.ty = 480;
+            canvas.fillRect(Rect(-100, -100, 200, 200), w * turn, Color4{255, 0, 0, c.alpha});
+        }));
+        Picture p = captureScreen();
+        float r = c.degrees * 3.14159265f / 180;
+        EXPECT_TRUE(colorNear(p.atDesign(270, 480), c.inside, 4));
+        for (Vec2 corner : {Vec2(-95, -95), Vec2(95, -95), Vec2(95, 95), Vec2(-95, 95)}) {
+            Vec2 at(270 + corner.x * std::cos(r) + corner.y * std::sin(r),
+                    480 - corner.x * std::sin(r) + corner.y * std::cos(r));
+            EXPECT_TRUE(colorNear(p.atDesign(at.x, at.y), c.inside, 4)) << "inside a corner at " << at;
+        }
+        float reach = 100 * (std::cos(r) + std::sin(r));
+        for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
+            EXPECT_TRUE(colorNear(p.atDesign(270 + corner.x * (reach - 4), 480 + corner.y * (reach - 4)), kBlack))
+                << "the box around it";
+    }
+}
+
 TEST_F(RenderTest, StandInBoxSitsWhereTheDesignPointSaysWithYUp) {
     SpriteFrame* f = SpriteFrame::create("boat.png", "not-there.png", Rect(0, 0, 96, 96), false, {}, Size(96, 96));
     Sprite* s = Sprite::createWithSpriteFrame(f);
