@@ -2,6 +2,9 @@
 // damaged ones refused and logged once (never retried elsewhere, never
 // ending the process), pieces as views or oriented copies with what each
 // holds, release and trimming.
+//
+// Index: fixture / pictures / damaged pictures and decode threads / pieces /
+// release and trimming.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -24,6 +27,8 @@ namespace pb = pngbytes;
 using State = StoredPicture::State;
 
 namespace {
+
+// [SECTION] Fixture
 
 // Six distinct opaque colours, A..F, for a 3 x 2 piece: A B C / D E F.
 constexpr uint32_t A = 0xff100000, B = 0xff200000, C = 0xff300000, D = 0xff400000, E = 0xff500000, F = 0xff600000;
@@ -96,7 +101,7 @@ std::string greyWithTransparency() {
 
 }  // namespace
 
-// ---- Pictures: decoded once, premultiplied, told by signature -------------------------
+// [SECTION] Pictures: decoded once, premultiplied, told by signature
 
 TEST_F(PictureStoreTest, PicturesArePremultipliedOnceAndKnowWhetherTheyAreOpaque) {
     putPicture("half.png", 2, 1, {0xffff0000, 0x80ff0000});
@@ -157,7 +162,7 @@ TEST_F(PictureStoreTest, AMissingFileIsNotLoggedAgain) {
     EXPECT_EQ(linesWith("nowhere"), 0) << "the frame cache reports missing names";
 }
 
-// ---- Damaged pictures: refused with a reason, once, nothing retried -------------------
+// [SECTION] Damaged pictures and decode threads: refused with a reason, once, nothing retried
 
 TEST_F(PictureStoreTest, AChunkClaimingAGigabyteIsRefusedOnceWithItsReasonAndNotRetried) {
     const std::string bytes = hugeTextChunk();
@@ -266,7 +271,7 @@ TEST_F(PictureStoreTest, HelpersThatCannotStartLeaveTheWorkToTheCallerBiggestFil
     for (const char* f : {"small.png", "big.png", "middle.png"}) EXPECT_EQ(store.picture(f).state, State::Decoded);
 }
 
-// ---- Pieces -----------------------------------------------------------------------------
+// [SECTION] Pieces
 
 // A 6 x 4 picture: a clear column and row around the 3 x 2 piece A..F at
 // (1, 1), and the same piece stored turned a quarter clockwise (2 wide,
@@ -372,7 +377,7 @@ TEST_F(PictureStoreTest, APieceTooBigToCopyIsRefusedNotAllocated) {
     EXPECT_NE(store.piece(ImagePiece{"solid.png", Rect(0, 0, 2, 64), false, ""}, kXReversed), nullptr);
 }
 
-// ---- Release and trimming ---------------------------------------------------------------
+// [SECTION] Release and trimming
 
 TEST_F(PictureStoreTest, ReleaseFreesPixelsAndPiecesAndALaterAskDecodesAgain) {
     putPicture("atlas.png", 6, 4, kAtlas);
