@@ -5,8 +5,8 @@
 # countdown, race, boss, bonus phase, pause, revive offer, game over, the
 # guided first race's prompts and its dash), then the runner's
 # (runner-*.png: title, stage choice, sign-in, exit toast, countdown, each
-# enemy kind, fire warning, guide panels, pause, lost and won boards, shop
-# and its box). Fails when an asset the game asks for is missing on the way.
+# enemy kind, fire warning, guide panels and the guided flight, pause, lost
+# and won boards, shop and its box). Fails when an asset the game asks for is missing on the way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
