@@ -313,7 +313,7 @@ struct WordBoxes {
 
     void add(const std::string& name, const standins::Painter& p, const engine::StandInLook& look) {
         bool hasText = false;
-        if (!StandInManifest::lookKindKnown(look.kind, hasText) || !hasText || look.kind == "charmap") return;
+        if (!standins::vocabulary().lookKind(look.kind, hasText) || !hasText || look.kind == "charmap") return;
         char numbers[96];
         for (const auto& ink : p.inkBoxes()) {
             std::snprintf(numbers, sizeof numbers, "%d %d\t%.1f %.1f %.1f %.1f", p.width(), p.height(),
@@ -423,7 +423,7 @@ bool readManifests(const fs::path& dir, StandInManifest& m, std::string& joined)
             ok = false;
             continue;
         }
-        ok = m.parse(text.str(), file.filename().string()) && ok;
+        ok = m.parse(text.str(), file.filename().string(), &standins::vocabulary()) && ok;
         joined += "# ==== " + file.filename().string() + "\n" + text.str();
         if (!joined.empty() && joined.back() != '\n') joined += '\n';
     }

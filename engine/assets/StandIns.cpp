@@ -58,34 +58,6 @@ bool expand(const std::string& pattern, const std::string& from, const std::stri
     return true;
 }
 
-// Look kinds and whether each carries a text (the generator draws them).
-struct LookKind {
-    const char* name;
-    bool hasText;
-};
-constexpr LookKind kLookKinds[] = {
-    {"button", true},  {"icon", true},    {"label", true},  {"panel", true},  {"backdrop", true},
-    {"charmap", true}, {"tag", true},     {"outline", false}, {"boat", false},  {"deck", false},  {"water", false},
-    {"chain", true},   {"sign", true},    {"slash", false}, {"sparkle", false}, {"sweep", false},
-    {"spray", false},
-    {"bank", false},   {"tree", false},   {"rock", false},  {"house", false}, {"flower", false},
-    {"star", false},   {"mine", false},   {"flag", false},  {"coin", false},  {"diamond", false},
-    {"dimmer", false}, {"mask", false},   {"ring", false},  {"bar", false},   {"burst", false},
-    {"splash", false}, {"hand", false},   {"arrow", false}, {"lock", false},  {"gull", false},
-    {"people", false}, {"ladder", false}, {"vine", false},  {"bunting", false}, {"light", false},
-    {"bottle", false}, {"fire", false},   {"shield", false}, {"heart", false}, {"bullet", false},
-    {"dial", false},   {"gauge", true},
-    // the runner's
-    {"pad", true},     {"foe", true},     {"digits", true}, {"stagemap", true}, {"signdays", true},
-    {"track", true},   {"rays", false},   {"tick", false},   {"chest", false}, {"jewels", false},
-};
-constexpr const char* kLookModifiers[] = {
-    "red",  "orange", "yellow", "gold", "green", "lime",  "teal",   "cyan",  "blue",  "navy",
-    "purple", "pink", "brown",  "wood", "sand",  "grey",  "white",  "black", "stone", "grass",
-    "pressed", "off", "player", "enemy", "left", "right", "up",     "down",
-};
-constexpr const char* kSoundKinds[] = {"click", "chime", "thud", "noise", "rise", "silent"};
-
 // Replaces every "%d" with the number (for looks on `frames` lines).
 std::string numbered(const std::string& s, int number) {
     std::string out;
@@ -101,12 +73,14 @@ std::string numbered(const std::string& s, int number) {
 }
 
 // words[first..] as a look, "%d" replaced by `number`; false when faulty.
-bool readLook(const std::vector<std::string>& words, size_t first, int number, StandInLook& look) {
+// Without a vocabulary the look is not read.
+bool readLook(const std::vector<std::string>& words, size_t first, int number, const StandInVocabulary* vocabulary,
+              StandInLook& look) {
     look = StandInLook();
-    if (first >= words.size()) return true;
+    if (first >= words.size() || !vocabulary) return true;
     bool hasText = false;
     look.kind = words[first];
-    if (!StandInManifest::lookKindKnown(look.kind, hasText)) return false;
+    if (!vocabulary->lookKind(look.kind, hasText)) return false;
     size_t i = first + 1;
     if (hasText) {
         if (i >= words.size()) return false;
@@ -115,7 +89,7 @@ bool readLook(const std::vector<std::string>& words, size_t first, int number, S
     for (; i < words.size(); ++i) {
         std::string m = numbered(words[i], number);
         int n = 0;
-        if (!StandInManifest::lookModifierKnown(m) && !toInt(m, n)) return false;
+        if (!vocabulary->lookModifier(m) && !toInt(m, n)) return false;
         look.modifiers.push_back(m);
     }
     return true;
@@ -126,27 +100,6 @@ StandInManifest& loaded() {
     return m;
 }
 }  // namespace
-
-bool StandInManifest::lookKindKnown(const std::string& kind, bool& hasText) {
-    for (const auto& k : kLookKinds)
-        if (kind == k.name) {
-            hasText = k.hasText;
-            return true;
-        }
-    return false;
-}
-
-bool StandInManifest::lookModifierKnown(const std::string& modifier) {
-    for (const char* m : kLookModifiers)
-        if (modifier == m) return true;
-    return false;
-}
-
-bool StandInManifest::soundKindKnown(const std::string& kind) {
-    for (const char* k : kSoundKinds)
-        if (kind == k) return true;
-    return false;
-}
 
 bool StandInManifest::applyNamedLooks(std::vector<std::string>& unknown) {
     for (const auto& named : namedLooks) {
@@ -175,7 +128,7 @@ std::set<std::string> StandInManifest::fileNames() const {
     return names;
 }
 
-bool StandInManifest::parse(const std::string& text, const std::string& nameForLog) {
+bool StandInManifest::parse(const std::string& text, const std::string& nameForLog, const StandInVocabulary* vocabulary) {
     enum class Context { None, List, Set } context = Context::None;
     std::istringstream in(text);
     std::string line;
@@ -195,7 +148,7 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
             context = Context::List;
         } else if (kind == "frame" && n >= 4 && context == Context::List) {
             Frame f{w[1], 0, 0, {}};
-            good = toInt(w[2], f.width) && toInt(w[3], f.height) && readLook(w, 4, 0, f.look);
+            good = toInt(w[2], f.width) && toInt(w[3], f.height) && readLook(w, 4, 0, vocabulary, f.look);
             if (good) frameLists.back().frames.push_back(f);
         } else if (kind == "frames" && n >= 6 && context == Context::List) {
             std::vector<std::string> names;
@@ -206,7 +159,7 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
             std::vector<Frame> made;
             for (size_t i = 0; good && i < names.size(); ++i) {
                 made.push_back({names[i], f.width, f.height, {}});
-                good = readLook(w, 6, from + static_cast<int>(i), made.back().look);
+                good = readLook(w, 6, from + static_cast<int>(i), vocabulary, made.back().look);
             }
             if (good) frameLists.back().frames.insert(frameLists.back().frames.end(), made.begin(), made.end());
         } else if (kind == "animset" && n == 2) {
@@ -225,7 +178,7 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
         } else if (kind == "picture" && n >= 4) {
             int width = 0, height = 0;
             StandInLook look;
-            good = toInt(w[2], width) && toInt(w[3], height) && readLook(w, 4, 0, look);
+            good = toInt(w[2], width) && toInt(w[3], height) && readLook(w, 4, 0, vocabulary, look);
             if (good) {
                 pictures[w[1]] = Size(static_cast<float>(width), static_cast<float>(height));
                 if (!look.kind.empty()) pictureLooks[w[1]] = look;
@@ -233,7 +186,7 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
             context = Context::None;
         } else if (kind == "look" && n >= 3) {
             NamedLook named{w[1], {}, nameForLog + " line " + std::to_string(number)};
-            good = readLook(w, 2, 0, named.look);
+            good = readLook(w, 2, 0, vocabulary, named.look);
             if (good) namedLooks.push_back(named);
         } else if (kind == "looks" && n >= 5) {
             std::vector<std::string> names;
@@ -242,7 +195,7 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
             std::vector<NamedLook> made;
             for (size_t i = 0; good && i < names.size(); ++i) {
                 made.push_back({names[i], {}, nameForLog + " line " + std::to_string(number)});
-                good = readLook(w, 4, from + static_cast<int>(i), made.back().look);
+                good = readLook(w, 4, from + static_cast<int>(i), vocabulary, made.back().look);
             }
             if (good) namedLooks.insert(namedLooks.end(), made.begin(), made.end());
         } else if (kind == "font" && n == 3) {
@@ -251,7 +204,7 @@ bool StandInManifest::parse(const std::string& text, const std::string& nameForL
             if (good) fonts.push_back(f);
             context = Context::None;
         } else if (kind == "sound" && (n == 2 || n == 3)) {
-            good = n == 2 || soundKindKnown(w[2]);
+            good = n == 2 || !vocabulary || vocabulary->soundKind(w[2]);
             if (good) {
                 sounds.insert(w[1]);
                 soundKinds[w[1]] = n == 3 ? w[2] : "silent";

@@ -34,49 +34,21 @@
 //                                          of that name, in any file
 //   looks PATTERN FROM TO LOOK             the same for PATTERN's names
 //
-// LOOK is KIND, then its text when the kind has one, then modifiers:
-//   KIND: see kLookKinds in StandIns.cpp; with a text: button, icon, label,
-//     panel (its text "Title|line|line@Y": body lines under the title, or
-//     on row Y; "@Y:W[:H]" in a column W wide at its left edge, the row H
-//     high; "@Y<X" ending at X; a number on a panel is a see-through margin that tall above
-//     it), tag (a clear frame
-//     with a word on a banner, to tap), chain (a clear frame crossed by a
-//     chain, its word on a plate at the right end), sign (a pictogram on a
-//     disc, its text "PICTOGRAM [CAPTION]": pack, dash, jump, flags, rock,
-//     star, smash, coin, clock, bullet; the caption only on large ones),
-//     gauge (a bar naming what it measures at its left end),
-//     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); the runner's
-//     pad (a see-through touch pad with its word), foe (its letter), digits
-//     (as charmap, each glyph filling its cell), stagemap, signdays and
-//     track (their texts in tools/standins/Looks_Runner.cpp); without:
-//     outline, boat, deck, water, bank, tree, rock, house, flower, star,
-//     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
-//     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
-//     fire, shield, heart, bullet, dial, slash (a thin off mark), sparkle
-//     (glints along the edges, their places by the variant), sweep (a faint
-//     gleam crossing, its place by the variant; up or down: speed streaks
-//     at both sides), spray (drops at both ends, its middle clear), rays,
-//     tick, chest, jewels (the runner's three jewels side by side, one
-//     square cell each); a bank's numbers are a stream's width and its
-//     flow's frame, a dimmer's its opacity and the shade's width from the left
-//   A label's text may hold "|" between lines, stacked in its box; the
-//   right modifier keeps its words to the picture's right part.
-//   modifiers: a colour (red orange yellow gold green lime teal cyan blue
-//     navy purple pink brown wood sand grey white black stone grass), a
-//     state (pressed: darker; off: greyed), a side (player enemy), a
-//     direction (left right up down), or a whole number (a variant: which
-//     boat, which step of an effect).
-// In a `frames` or `looks` line a "%d" in the look becomes the frame's
-// number, so one line can tell six boats apart.
+// LOOK is KIND, then its text when the kind has one, then modifiers, e.g.
 //   frame "fengmian (17).png" 220 100 button Play green
 //   frames bramvelx%d.png 0 5 82 133 boat player %d
-//   picture mask01.png 540 960 mask
+// In a `frames` or `looks` line a "%d" in the look becomes the frame's
+// number, so one line can tell six boats apart. SOUND is the kind of a short
+// generated sound ("silent", the default, for none). Which look kinds exist,
+// which carry a text, the modifiers and the sound kinds are the generator's
+// (tools/standins/Looks.h), handed to parse() as a StandInVocabulary: a new
+// look is no engine edit. Without one (the run-time load, which needs names
+// and sizes only) looks are not read and any sound kind is kept.
 // A frame or picture without a look is drawn as a see-through outline with
-// its name, so it hides nothing beneath it.
-// SOUND (generated as a short WAV): click, chime, thud, noise, rise, or
-// silent (the default; music stays silent).
-// A faulty line (also an unknown look kind or modifier) is skipped and logged
-// with its number (through a FaultLog: the first ones, then a count); parse() then returns false so the generator fails the
+// its name, so it hides nothing beneath it. A number is digits only.
+// A faulty line (also a look or sound outside the vocabulary given) is
+// skipped and logged with its number (through a FaultLog: the first ones,
+// then a count); parse() then returns false so the generator fails the
 // build, while the run-time reader keeps what it could read. A `look` line
 // naming nothing declared fails the generator.
 #pragma once
@@ -96,6 +68,13 @@ struct StandInLook {
     bool operator==(const StandInLook& o) const {
         return kind == o.kind && text == o.text && modifiers == o.modifiers;
     }
+};
+
+// The words looks and sounds may use; each answers whether it knows a word.
+struct StandInVocabulary {
+    bool (*lookKind)(const std::string& kind, bool& hasText);
+    bool (*lookModifier)(const std::string& modifier);  // numbers are always known
+    bool (*soundKind)(const std::string& kind);
 };
 
 struct StandInManifest {
@@ -138,15 +117,13 @@ struct StandInManifest {
 
     // Every file name the manifest declares, generated or not.
     std::set<std::string> fileNames() const;
-    bool parse(const std::string& text, const std::string& nameForLog);
+    // Looks and sound kinds are read against `vocabulary`; without one they
+    // are not read (looks stay empty, sound kinds are kept as written).
+    bool parse(const std::string& text, const std::string& nameForLog,
+               const StandInVocabulary* vocabulary = nullptr);
     // Gives the `look` lines' looks to the frames and pictures they name;
     // false, with each name in `unknown`, when a look names nothing declared.
     bool applyNamedLooks(std::vector<std::string>& unknown);
-
-    // Whether a look kind carries a text, and whether it is known at all.
-    static bool lookKindKnown(const std::string& kind, bool& hasText);
-    static bool lookModifierKnown(const std::string& modifier);
-    static bool soundKindKnown(const std::string& kind);
 };
 
 class StandIns {

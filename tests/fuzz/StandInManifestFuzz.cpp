@@ -1,7 +1,8 @@
-// The stand-in manifest: whatever it holds, every entry the reader keeps
-// must be one the generator can draw (sizes and delays in range, known look
-// kinds with their texts, known modifiers and sounds), and the run-time
-// reader must answer for every picture it kept.
+// The stand-in manifest, read against the generator's vocabulary: whatever
+// it holds, every entry the reader keeps must be one the generator can draw
+// (sizes and delays in range, known look kinds with their texts, known
+// modifiers and sounds), and the run-time reader (no vocabulary) must answer
+// for every picture it kept.
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "assets/StandIns.h"
+#include "standins/Looks.h"
 
 namespace {
 using engine::StandInLook;
@@ -27,10 +29,10 @@ void checkLook(const StandInLook& look) {
         return;
     }
     bool hasText = false;
-    if (!StandInManifest::lookKindKnown(look.kind, hasText)) fuzz::fail("an unknown look kind was kept");
+    if (!standins::vocabulary().lookKind(look.kind, hasText)) fuzz::fail("an unknown look kind was kept");
     if (!hasText && !look.text.empty()) fuzz::fail("a look kind without a text kept one");
     for (const std::string& m : look.modifiers)
-        if (!StandInManifest::lookModifierKnown(m) && !wholeNumber(m)) fuzz::fail("an unknown modifier was kept");
+        if (!standins::vocabulary().lookModifier(m) && !wholeNumber(m)) fuzz::fail("an unknown modifier was kept");
 }
 
 void checkManifest(const StandInManifest& m) {
@@ -51,7 +53,7 @@ void checkManifest(const StandInManifest& m) {
     for (const auto& named : m.namedLooks) checkLook(named.look);
     for (const std::string& s : m.sounds) {
         auto kind = m.soundKinds.find(s);
-        if (kind == m.soundKinds.end() || !StandInManifest::soundKindKnown(kind->second))
+        if (kind == m.soundKinds.end() || !standins::vocabulary().soundKind(kind->second))
             fuzz::fail("a sound without a known kind was kept");
     }
 }
@@ -64,22 +66,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StandInManifest m;
-    m.parse(fuzz::text(data, size), "fuzz manifest");
+    m.parse(fuzz::text(data, size), "fuzz manifest", &standins::vocabulary());
     checkManifest(m);
     std::vector<std::string> unknown;
     m.applyNamedLooks(unknown);
     checkManifest(m);
     const std::set<std::string> names = m.fileNames();
-    for (const auto& [name, size] : m.pictures)
-        if (!names.count(name)) fuzz::fail("a picture is missing from the file names");
+    for (const auto& picture : m.pictures)
+        if (!names.count(picture.first)) fuzz::fail("a picture is missing from the file names");
 
-    // The run-time reader, from a file, answers as the parse did.
+    // The run-time reader, from a file and without the vocabulary, answers
+    // as a parse without it did.
+    StandInManifest plain;
+    plain.parse(fuzz::text(data, size), "fuzz manifest");
+    for (const auto& list : plain.frameLists)
+        for (const auto& f : list.frames)
+            if (!(f.look == StandInLook())) fuzz::fail("a look was read without a vocabulary");
     engine::StandIns::load(fuzz::writeScratch("manifest.txt", data, size));
-    for (const auto& [name, declared] : m.pictures) {
+    for (const auto& [name, declared] : plain.pictures) {
         bool found = false;
         engine::Size got = engine::StandIns::pictureSize(name, found);
-        if (!found || got != declared)
-            fuzz::fail("the loaded manifest answers another size than it read");
+        if (!found || got != declared) fuzz::fail("the loaded manifest answers another size than it read");
         if (!engine::StandIns::declares(name)) fuzz::fail("the loaded manifest does not declare a picture it read");
     }
     engine::StandIns::clear();

@@ -1,11 +1,51 @@
-// Looks: draws one stand-in look (engine/assets/StandIns.h lists the kinds
-// and modifiers) into a painter the size of its frame or picture.
+// Looks: draws one stand-in look into a painter the size of its frame or
+// picture, and knows every look's words: the vocabulary the manifest reader
+// (engine/assets/StandIns.h) reads looks against, so a new look is an edit
+// here only.
 //
-// For: the stand-in generator. Depends on: Painter, assets/StandIns.
-// Owns: the palette and the modifiers every look reads. Each kind's drawing
-// lives in the file of its family: Looks_Controls, Looks_Boats, Looks_Water,
-// Looks_Scenery, Looks_Pickups, Looks_SeeThrough, Looks_Effects,
-// Looks_Marks, Looks_Runner; Looks.cpp reads the modifiers and picks one.
+// For: the stand-in generator. Depends on: Painter, Sounds (its kinds),
+// assets/StandIns.
+// Owns: the kinds, the palette and the modifiers every look reads. Each
+// kind's drawing lives in the file of its family: Looks_Controls,
+// Looks_Boats, Looks_Water, Looks_Scenery, Looks_Pickups, Looks_SeeThrough,
+// Looks_Effects, Looks_Marks, Looks_Runner; Looks.cpp holds the table of
+// kinds, reads the modifiers and picks one.
+//
+// A manifest's LOOK is KIND, then its text when the kind has one, then
+// modifiers (the manifest format is in engine/assets/StandIns.h):
+//   KIND (kKinds in Looks.cpp): with a text: button, icon, label,
+//     panel (its text "Title|line|line@Y": body lines under the title, or
+//     on row Y; "@Y:W[:H]" in a column W wide at its left edge, the row H
+//     high; "@Y<X" ending at X; a number on a panel is a see-through margin
+//     that tall above it), tag (a clear frame with a word on a banner, to tap), chain (a clear frame crossed by a
+//     chain, its word on a plate at the right end), sign (a pictogram on a
+//     disc, its text "PICTOGRAM [CAPTION]": pack, dash, jump, flags, rock,
+//     star, smash, coin, clock, bullet; the caption only on large ones),
+//     gauge (a bar naming what it measures at its left end),
+//     backdrop, charmap (its text: "CELLW CELLH FIRSTCHAR"); the runner's
+//     pad (a see-through touch pad with its word), foe (its letter), digits
+//     (as charmap, each glyph filling its cell), stagemap, signdays and
+//     track (their texts in tools/standins/Looks_Runner.cpp); without:
+//     outline, boat, deck, water, bank, tree, rock, house, flower, star,
+//     mine, flag, coin, diamond, dimmer, mask, ring, bar, burst, splash,
+//     hand, arrow, lock, gull, people, ladder, vine, bunting, light, bottle,
+//     fire, shield, heart, bullet, dial, slash (a thin off mark), sparkle
+//     (glints along the edges, their places by the variant), sweep (a faint
+//     gleam crossing, its place by the variant; up or down: speed streaks
+//     at both sides), spray (drops at both ends, its middle clear), rays,
+//     tick, chest, jewels (the runner's three jewels side by side, one
+//     square cell each); a bank's numbers are a stream's width and its
+//     flow's frame, a dimmer's its opacity and the shade's width from the left
+//   A label's text may hold "|" between lines, stacked in its box; the
+//   right modifier keeps its words to the picture's right part.
+//   modifiers: a colour (red orange yellow gold green lime teal cyan blue
+//     navy purple pink brown wood sand grey white black stone grass), a
+//     state (pressed: darker; off: greyed), a side (player enemy), a
+//     direction (left right up down), or a whole number (a variant: which
+//     boat, which step of an effect).
+// A manifest's SOUND (Sounds.h, a short WAV): click, chime, thud, noise,
+// rise, or silent (the default; music stays silent).
+//
 // Decisions:
 // - Colour families carry meaning: the player's boats are cool (blue to
 //   green), enemies warm (red, orange) with a cross on the cabin;
@@ -34,6 +74,8 @@ namespace standins {
 
 // Draws `look` (an outline with `name` when it has no kind).
 void drawLook(Painter& p, const engine::StandInLook& look, const std::string& name);
+// The look kinds, modifiers and sound kinds, for StandInManifest::parse.
+const engine::StandInVocabulary& vocabulary();
 
 // A named colour of the modifiers' palette; false when the name is none.
 bool namedColour(const std::string& name, Rgba& out);

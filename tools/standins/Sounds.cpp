@@ -40,6 +40,8 @@ void put(std::vector<unsigned char>& out, uint32_t v, int bytes) {
 void put(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 }  // namespace
 
+bool soundKindKnown(const std::string& kind) { return kind == "silent" || lengthOf(kind) > 0; }
+
 std::vector<unsigned char> soundWav(const std::string& kind) {
     const double length = lengthOf(kind);
     if (length <= 0) return {};

@@ -14,5 +14,7 @@ namespace standins {
 // The WAV file's bytes for a sound kind (click, chime, thud, noise, rise);
 // empty for "silent" or an unknown kind.
 std::vector<unsigned char> soundWav(const std::string& kind);
+// Whether `kind` is a sound kind the generator knows (silent included).
+bool soundKindKnown(const std::string& kind);
 
 }  // namespace standins

@@ -21,6 +21,7 @@
 #include "assets/TiledMap.h"
 #include "runner/GameTimeSign.h"
 #include "runner/RunnerTaskTable.h"
+#include "standins/Looks.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ engine::StandInManifest manifest(const std::string& file) {
     std::stringstream text;
     text << in.rdbuf();
     engine::StandInManifest m;
-    EXPECT_TRUE(m.parse(text.str(), file)) << file;
+    EXPECT_TRUE(m.parse(text.str(), file, &standins::vocabulary())) << file;
     return m;
 }
 
