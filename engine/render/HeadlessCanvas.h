@@ -49,7 +49,8 @@
 //   rasteriser has it): pixman fills those rows, or composites the piece
 //   through its uv transform with them as the clip region. Pixman's own
 //   triangles were slower (measured on a frame of 100 turned boxes: 1.7 ms
-//   through an a1 mask, 5.4 ms through an a8 one, against 1.4 ms before).
+//   through an a1 mask, 5.4 ms through an a8 one, 1.2 ms as rows, against
+//   1.4 ms before).
 // - Text: TextRaster pixels in their colour, made a pixman image once,
 //   composited with only the opacity; placed in its box by scene/TextBlock
 //   and drawn like a picture over that block (its corner and size truncated
