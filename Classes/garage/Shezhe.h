@@ -42,10 +42,6 @@ public:
     static engine::Vec2 thumbPositionFor(float s);
 
     void visit(engine::Canvas& canvas, const engine::Affine& parentWorld) override;
-    bool drawClip(engine::Rect& designRect) const override {
-        designRect = windowRect();
-        return true;
-    }
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
     void touchesMoved(const std::vector<engine::Touch*>& touches) override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;

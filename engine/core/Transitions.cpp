@@ -61,6 +61,7 @@ void TransitionFade::drawTransition(Canvas& canvas, const Affine& world) {
     if (shown) shown->visit(canvas, world);
     float cover = p < 0.5f ? p * 2 : (1 - p) * 2;
     Size win = Director::shared().getWinSize();
+    canvas.beginNode(*this);  // the fade's own fill, not the shown scene's last node's
     canvas.fillRect(Rect(0, 0, win.width, win.height), world,
                     Color4{color_.r, color_.g, color_.b, static_cast<uint8_t>(std::lround(255 * cover))});
 }

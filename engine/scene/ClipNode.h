@@ -21,10 +21,6 @@ public:
     const Rect& getClipRect() const { return clip_; }
 
     void visit(Canvas& canvas, const Affine& parentWorld) override;
-    bool drawClip(Rect& designRect) const override {
-        designRect = clip_;
-        return true;
-    }
 
 protected:
     ClipNode() = default;

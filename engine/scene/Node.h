@@ -143,9 +143,6 @@ public:
     virtual void draw(Canvas& canvas, const Affine& world) {}
     // Walks this subtree: z < 0 children, self, then the others.
     virtual void visit(Canvas& canvas, const Affine& parentWorld);
-    // The rectangle (design points) its visit clips the subtree to, for
-    // whoever walks the tree without drawing; false when it clips nothing.
-    virtual bool drawClip(Rect& designRect) const { return false; }
 
 protected:
     Node();

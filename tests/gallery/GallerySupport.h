@@ -1,7 +1,8 @@
 // GallerySupport: what every gallery file shares. A gallery file adds its
 // moments as tests of a fixture derived from GalleryFixture; each `shoot`
 // writes the running screen as a numbered PNG into the gallery directory and
-// holds it to the layout check (tests/support/LayoutCheck.h).
+// holds what that one drawing drew to the layout check (LayoutCheck.h), with
+// the stand-in generator's word table.
 //
 // Owns: the program's options and its main():
 //   --out DIR          where the pictures go (default "gallery")
@@ -9,9 +10,13 @@
 //   --layout           fail on every layout finding (ctest gallery_layout)
 // Without a layout option the check runs and its findings are counted in
 // one closing line, so the pictures alone never fail on them.
-// Depends on: EngineFixture, Screenshot, LayoutCheck, core/Director.
+// Depends on: EngineFixture, Screenshot, RecordingCanvas, LayoutCheck,
+// core/Director, the game's classes the intended covers name, the stand-in
+// directory (BOATRACE_STANDIN_DIR).
 // Decisions: what a screen covers on purpose (a dimmer, a board sliding in)
-// is one table, kIntendedCovers in GallerySupport.cpp, each with its reason.
+// is one table, kIntendedCovers in GallerySupport.cpp, each naming its
+// covering node (by what it is, or by its picture), never a colour, and
+// saying why.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,8 +31,8 @@ class Scene;
 
 namespace gallery {
 
-// The layout findings of the running screen at `moment`, less the intended covers.
-std::vector<LayoutFinding> layoutFindings(const std::string& moment);
+// The layout findings of a drawn frame at `moment`, less the intended covers.
+std::vector<LayoutFinding> layoutFindings(const DrawnFrame& frame, const std::string& moment);
 // Writes the running screen as MOMENT.png and checks its layout (see above).
 void shoot(const std::string& moment);
 // The running scene's first child: a screen's own layer.

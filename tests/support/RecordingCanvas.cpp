@@ -16,7 +16,7 @@ void RecordingCanvas::drawImage(const engine::ImagePiece& image, const engine::R
     c.color = tint;
     c.flipX = flipX;
     c.flipY = flipY;
-    calls.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void RecordingCanvas::drawImageTriangles(const engine::ImagePiece& image,
@@ -28,7 +28,7 @@ void RecordingCanvas::drawImageTriangles(const engine::ImagePiece& image,
     c.triangles = triangles;
     c.world = world;
     c.color = tint;
-    calls.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void RecordingCanvas::fillRect(const engine::Rect& quad, const engine::Affine& world, engine::Color4 color) {
@@ -37,7 +37,7 @@ void RecordingCanvas::fillRect(const engine::Rect& quad, const engine::Affine& w
     c.quad = quad;
     c.world = world;
     c.color = color;
-    calls.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void RecordingCanvas::drawText(const std::string& utf8, const engine::TextStyle& style, const engine::Rect& box,
@@ -49,19 +49,30 @@ void RecordingCanvas::drawText(const std::string& utf8, const engine::TextStyle&
     c.quad = box;
     c.world = world;
     c.color = color;
-    calls.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void RecordingCanvas::pushClip(const engine::Rect& designRect) {
     DrawCall c;
     c.kind = DrawCall::Kind::PushClip;
     c.quad = designRect;
-    calls.push_back(std::move(c));
+    add(std::move(c));
 }
 
 void RecordingCanvas::popClip() {
     DrawCall c;
     c.kind = DrawCall::Kind::PopClip;
+    add(std::move(c));
+}
+
+void RecordingCanvas::beginNode(const engine::Node& node) {
+    owner_ = &node;
+    ++visits_;
+}
+
+void RecordingCanvas::add(DrawCall c) {
+    c.owner = owner_;
+    c.visit = visits_ - 1;
     calls.push_back(std::move(c));
 }
 

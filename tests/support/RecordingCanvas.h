@@ -1,5 +1,8 @@
 // RecordingCanvas: a Canvas that keeps every call instead of drawing, so a
-// test can check what would be drawn, in which order, where and how.
+// test can check what would be drawn, in which order, where and how, and by
+// which node (Node::visit names it through beginNode just before its draw).
+// As the watcher of a real frame (SdlRenderer::setWatcher) it sees the
+// frame's calls as drawn, transitions and all.
 #pragma once
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@ struct DrawCall {
     std::vector<engine::TexVertex> triangles; // Triangles
     std::string text;                         // Text
     engine::TextStyle style;                  // Text
+    const engine::Node* owner = nullptr;      // the node whose draw made it; nullptr before any beginNode
+    int visit = -1;                           // which beginNode it follows: one node's drawing, one visit
 
     // The axis-aligned box of the quad in design points.
     engine::Rect worldQuad() const;
@@ -37,14 +42,24 @@ public:
                   const engine::Affine& world, engine::Color4 color) override;
     void pushClip(const engine::Rect& designRect) override;
     void popClip() override;
+    void beginNode(const engine::Node& node) override;
 
     // Visits a whole tree from the identity transform, as the renderer does.
     void drawTree(engine::Node* root);
-    void clear() { calls.clear(); }
+    void clear() {
+        calls.clear();
+        owner_ = nullptr;
+        visits_ = 0;
+    }
     int count(DrawCall::Kind kind) const;
     // One line per call, in order: "image NAME", "triangles NAME xN",
     // "fill", "text TEXT", "clip {(x, y) [w x h]}", "unclip".
     std::vector<std::string> summary() const;
 
     std::vector<DrawCall> calls;
+
+private:
+    void add(DrawCall c);
+    const engine::Node* owner_ = nullptr;
+    int visits_ = 0;
 };

@@ -9,13 +9,19 @@
 #include "scene/Scene.h"
 
 namespace {
-std::unique_ptr<engine::SdlRenderer> drawRunningScene(engine::Color4 clear) {
+std::unique_ptr<engine::SdlRenderer> drawRunningScene(engine::Color4 clear, FrameWatcher* watcher) {
     engine::Size design = engine::Director::shared().getWinSize();
     auto renderer = engine::SdlRenderer::createHeadless(static_cast<int>(std::lround(design.width)),
                                                         static_cast<int>(std::lround(design.height)));
     if (!renderer) return renderer;
     renderer->setClearColor(clear);
+    if (watcher) {
+        watcher->designToOutput = renderer->designToScreen();
+        watcher->clear = clear;
+        renderer->setWatcher(&watcher->canvas);
+    }
     renderer->render(engine::Director::shared().getRunningScene());
+    renderer->setWatcher(nullptr);
     return renderer;
 }
 }  // namespace
@@ -49,17 +55,17 @@ int Picture::countDifferent(const engine::Rect& r, engine::Color4 bg, int tolera
     return n;
 }
 
-Picture captureScreen(engine::Color4 clear) {
+Picture captureScreen(engine::Color4 clear, FrameWatcher* watcher) {
     Picture p;
-    auto renderer = drawRunningScene(clear);
+    auto renderer = drawRunningScene(clear, watcher);
     if (!renderer || !renderer->readPixels(p.pixels)) return p;
     p.width = renderer->outputWidth();
     p.height = renderer->outputHeight();
     return p;
 }
 
-bool saveScreenshot(const std::string& path) {
-    auto renderer = drawRunningScene(engine::Color4{0, 0, 0, 255});
+bool saveScreenshot(const std::string& path, FrameWatcher* watcher) {
+    auto renderer = drawRunningScene(kScreenshotClear, watcher);
     return renderer && renderer->saveScreenshot(path);
 }
 

@@ -1,9 +1,10 @@
-// The layout check over small scenes: words that overlap, lie off the
-// screen's edge, sit under the opaque pixels of a later picture or on a
-// picture of their own colour, and the look-alikes it must let pass (lines
-// that touch, a word under a clear part of a picture, a picture drawn before
-// the word, a hidden or far-off board, a word on a dark picture or with its
-// own outline).
+// The layout check over small scenes drawn once by the real renderer with a
+// recording canvas watching: words that overlap, lie off the screen's edge,
+// sit under the opaque pixels of a later picture or on a picture of their
+// own colour, and the look-alikes it must let pass (lines that touch, a
+// word under a clear part of a picture, a picture drawn before the word, a
+// hidden or far-off board, a word on a dark picture or with its own
+// outline); the words a map's tiles carry, and what a transition draws.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,7 +20,11 @@
 #include "CaseName.h"
 #include "EngineFixture.h"
 #include "LayoutCheck.h"
+#include "RecordingCanvas.h"
+#include "Screenshot.h"
+#include "assets/TiledMap.h"
 #include "core/Director.h"
+#include "core/Transitions.h"
 #include "scene/Canvas.h"
 #include "scene/LabelAtlas.h"
 #include "scene/LabelTTF.h"
@@ -68,9 +73,18 @@ protected:
         scene->addChild(sprite, z);
         return sprite;
     }
-    std::vector<LayoutFinding> check() { return checkLayout(scene, "moment"); }
+    // The running screen drawn once, as the gallery draws it, and checked.
+    std::vector<LayoutFinding> check() {
+        RecordingCanvas recording;
+        FrameWatcher watcher{recording, {}, {}};
+        captureScreen(kScreenshotClear, &watcher);
+        const DrawnFrame frame{recording.calls, watcher.designToOutput, watcher.clear,
+                               engine::Director::shared().getWinSize()};
+        return checkLayout(frame, words, "moment");
+    }
 
     engine::Scene* scene = nullptr;
+    WordTable words;  // the pictures' words this test's pictures carry
     std::filesystem::path dir_;
 };
 
@@ -181,10 +195,6 @@ public:
         Node::visit(canvas, parentWorld);
         canvas.popClip();
     }
-    bool drawClip(engine::Rect& r) const override {
-        r = rect_;
-        return true;
-    }
 
 private:
     engine::Rect rect_;
@@ -202,7 +212,9 @@ TEST_F(LayoutCheckTest, AWordClippedAwayByItsListIsNotSeen) {
     EXPECT_EQ(findings[0].word, "\"Shown\"");
 }
 
+// The gallery's table: the stand-in generator's, read as the gallery reads it.
 TEST_F(LayoutCheckTest, AStandInPicturesWordIsCheckedWhereTheGeneratorDrewIt) {
+    words = readWordTable(std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt");
     // The first whole stand-in picture the generator lists with a word,
     // small enough to lie on the screen.
     std::ifstream table(std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt");
@@ -242,9 +254,9 @@ TEST_F(LayoutCheckTest, AStandInPicturesWordIsCheckedWhereTheGeneratorDrewIt) {
 
 // A solid picture, or a character map of the digits 0-9 in 20 x 30 cells:
 // white blocks, with or without a dark edge round them.
-std::string solidPicture(const std::filesystem::path& dir, const std::string& name, SDL_Color c) {
+std::string solidPicture(const std::filesystem::path& dir, const std::string& name, int w, int h, SDL_Color c) {
     std::string path = (dir / name).string();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
@@ -275,7 +287,7 @@ class LayoutCheckLegibility : public LayoutCheckTest, public ::testing::WithPara
 
 TEST_P(LayoutCheckLegibility, AWhiteWordIsFaintOnWhiteUnlessItCarriesAnOutline) {
     const WordOnPicture& c = GetParam();
-    engine::Sprite* picture = engine::Sprite::create(solidPicture(dir_, "burst.png", c.beneath));
+    engine::Sprite* picture = engine::Sprite::create(solidPicture(dir_, "burst.png", 200, 80, c.beneath));
     picture->setPosition(Vec2(270, 480));
     scene->addChild(picture, -1);  // beneath the word, as a name's sparkle is
     if (c.word == WordOnPicture::Text) {
@@ -310,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What lies beneath is what shows through: a faint white veil leaves the
 // renderer's black under a white word, the same veil drawn solid blanks it.
 TEST_F(LayoutCheckTest, AWordOnASeeThroughPictureIsReadAgainstWhatShowsThrough) {
-    engine::Sprite* veil = engine::Sprite::create(solidPicture(dir_, "veil.png", SDL_Color{255, 255, 255, 255}));
+    engine::Sprite* veil = engine::Sprite::create(solidPicture(dir_, "veil.png", 200, 80, SDL_Color{255, 255, 255, 255}));
     veil->setPosition(Vec2(270, 480));
     veil->setOpacity(40);
     scene->addChild(veil, -1);
@@ -318,6 +330,97 @@ TEST_F(LayoutCheckTest, AWordOnASeeThroughPictureIsReadAgainstWhatShowsThrough) 
     EXPECT_TRUE(check().empty()) << kinds(check());
     veil->setOpacity(255);
     EXPECT_FALSE(check().empty()) << "the same veil drawn solid blanks the word";
+}
+
+// [SECTION] Words on a map's tiles
+
+// A stage map of two 100 x 100 tiles cut from one 200 x 100 tileset: its
+// title runs across both tiles, a spot number lies in the second. A task
+// board (an opaque 150 x 56 picture with a word of its own) hangs over it.
+class LayoutCheckMapTiles : public LayoutCheckTest {
+protected:
+    void SetUp() override {
+        LayoutCheckTest::SetUp();
+        solidPicture(dir_, "tiles.png", 200, 100, SDL_Color{60, 140, 60, 255});
+        solidPicture(dir_, "board.png", 150, 56, SDL_Color{200, 160, 90, 255});
+        words["tiles.png"] = {{200, 100, engine::Rect(40, 10, 120, 24), "Choose a stage"},
+                              {200, 100, engine::Rect(130, 60, 14, 10), "12"}};
+        words["board.png"] = {{150, 56, engine::Rect(5, 18, 140, 20), "Run 12000"}};
+        const std::string map =
+            "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"100\" tileheight=\"100\">"
+            "<tileset firstgid=\"1\" tilewidth=\"100\" tileheight=\"100\" tilecount=\"2\" columns=\"2\">"
+            "<image source=\"tiles.png\" width=\"200\" height=\"100\"/></tileset>"
+            "<layer name=\"map\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer></map>";
+        engine::TiledMap* stageMap = engine::TiledMap::createFromText(map, (dir_ / "stage.tmx").string());
+        ASSERT_NE(stageMap, nullptr);
+        stageMap->setPosition(Vec2(100, 300));  // tiles over x 100..200 and 200..300, y 300..400
+        scene->addChild(stageMap);
+    }
+    void hangBoard(Vec2 centre) {
+        engine::Sprite* board = engine::Sprite::create((dir_ / "board.png").string());
+        board->setPosition(centre);
+        scene->addChild(board, 1);
+    }
+};
+
+TEST_F(LayoutCheckMapTiles, ATaskBoardOverASpotNumberHidesIt) {
+    hangBoard(Vec2(237, 335));
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Covered);
+    EXPECT_EQ(findings[0].word, "\"tiles.png\" (word \"12\")");
+    EXPECT_NE(findings[0].other.find("board.png"), std::string::npos) << findings[0].other;
+    // Where the second tile draws it: ink (130, 60) of the tileset is (30, 60) of that tile.
+    EXPECT_EQ(findings[0].wordBox, engine::Rect(230, 330, 14, 10));
+}
+
+TEST_F(LayoutCheckMapTiles, ATaskBoardOverTheTitleHidesBothTilesPartsOfIt) {
+    hangBoard(Vec2(200, 378));
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 2u) << kinds(findings);
+    for (const LayoutFinding& f : findings) {
+        EXPECT_EQ(f.kind, LayoutFinding::Kind::Covered);
+        EXPECT_EQ(f.word, "\"tiles.png\" (word \"Choose a stage\")");
+    }
+    EXPECT_EQ(findings[0].wordBox, engine::Rect(140, 366, 60, 24));  // the first tile's part
+    EXPECT_EQ(findings[1].wordBox, engine::Rect(200, 366, 60, 24));  // the second's
+}
+
+TEST_F(LayoutCheckMapTiles, ABoardClearOfTheMapsWordsHidesNone) {
+    hangBoard(Vec2(270, 700));
+    EXPECT_TRUE(check().empty()) << kinds(check());
+}
+
+// [SECTION] Transitions
+
+// The scene going out of a fade still shows its words until the fade's
+// middle; two of them on one spot overlap there as anywhere.
+TEST_F(LayoutCheckTest, AFadingOutScenesWordsAreSeen) {
+    label("Score", Vec2(270, 480));
+    label("Coins", Vec2(270, 480));
+    engine::Director::shared().replaceScene(engine::TransitionFade::create(1.0f, engine::Scene::create()));
+    tick(10);
+    ASSERT_NE(dynamic_cast<engine::TransitionScene*>(engine::Director::shared().getRunningScene()), nullptr);
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Overlap);
+}
+
+// Halfway through a slide from the right the incoming scene's middle lies
+// on the screen's right edge: its word is seen where the slide draws it.
+TEST_F(LayoutCheckTest, ASlidingInScenesWordIsSeenWhereTheSlideDrawsIt) {
+    engine::Scene* incoming = engine::Scene::create();
+    engine::LabelTTF* arriving = engine::LabelTTF::create("Arriving", "", 24);
+    arriving->setPosition(Vec2(270, 480));
+    incoming->addChild(arriving);
+    engine::Director::shared().replaceScene(
+        engine::TransitionSlideIn::create(1.0f, incoming, engine::TransitionSlideIn::From::Right));
+    tick(30);
+    std::vector<LayoutFinding> findings = check();
+    ASSERT_EQ(findings.size(), 1u) << kinds(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::Outside);
+    EXPECT_EQ(findings[0].word, "\"Arriving\"");
+    EXPECT_NEAR(findings[0].share, 0.5f, 0.1f);
 }
 
 }  // namespace

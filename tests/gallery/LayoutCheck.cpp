@@ -1,5 +1,6 @@
-// Index: thresholds / the word table / pictures' alpha / the walk / words /
-// opaque cover / the checks / legibility / describing a finding.
+// Index: thresholds / the word table / pictures' pixels / the frame in design
+// points / words / opaque cover / the checks / legibility / describing a
+// finding.
 #include "LayoutCheck.h"
 
 #include <algorithm>
@@ -10,10 +11,7 @@
 #include <optional>
 #include <sstream>
 
-
-#include "RecordingCanvas.h"
 #include "base/Log.h"
-#include "core/Director.h"
 #include "core/FileUtils.h"
 #include "render/PictureFile.h"
 #include "scene/LabelAtlas.h"
@@ -44,42 +42,35 @@ constexpr float kOutlineContrast = 3.0f;  // a word's own light and dark: it car
 constexpr int kBeneathAlpha = 64;         // a picture this opaque at a point is what lies there
 constexpr int kMaxInkAcross = 32, kMaxInkDown = 8;
 
+}  // namespace
+
 // [SECTION] The word table
 
-struct PictureWord {
-    float pictureW = 0, pictureH = 0;
-    Rect ink;  // picture pixels, origin top left
-    std::string text;
-};
-
-// Written by the stand-in generator: "NAME\tW H\tX Y W H\tTEXT" a line.
-const std::map<std::string, std::vector<PictureWord>>& wordTable() {
-    static const std::map<std::string, std::vector<PictureWord>> table = [] {
-        std::map<std::string, std::vector<PictureWord>> t;
-        const std::string path = std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt";
-        std::ifstream in(path);
-        if (!in) engine::logLine("layout check: no word table at %s; pictures' words are not checked", path.c_str());
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            std::vector<std::string> fields;
-            std::stringstream split(line);
-            for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-            PictureWord w;
-            float x = 0, y = 0, iw = 0, ih = 0;
-            if (fields.size() != 4 || std::sscanf(fields[1].c_str(), "%f %f", &w.pictureW, &w.pictureH) != 2 ||
-                std::sscanf(fields[2].c_str(), "%f %f %f %f", &x, &y, &iw, &ih) != 4) {
-                engine::logLine("layout check: bad word table line \"%s\"; skipped", line.c_str());
-                continue;
-            }
-            w.ink = Rect(x, y, iw, ih);
-            w.text = fields[3];
-            t[fields[0]].push_back(w);
+WordTable readWordTable(const std::string& path) {
+    WordTable t;
+    std::ifstream in(path);
+    if (!in) engine::logLine("layout check: no word table at %s; pictures' words are not checked", path.c_str());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
+        PictureWord w;
+        float x = 0, y = 0, iw = 0, ih = 0;
+        if (fields.size() != 4 || std::sscanf(fields[1].c_str(), "%f %f", &w.pictureW, &w.pictureH) != 2 ||
+            std::sscanf(fields[2].c_str(), "%f %f %f %f", &x, &y, &iw, &ih) != 4) {
+            engine::logLine("layout check: bad word table line \"%s\"; skipped", line.c_str());
+            continue;
         }
-        return t;
-    }();
-    return table;
+        w.ink = Rect(x, y, iw, ih);
+        w.text = fields[3];
+        t[fields[0]].push_back(w);
+    }
+    return t;
 }
+
+namespace {
 
 // [SECTION] Pictures' pixels
 
@@ -131,40 +122,34 @@ engine::Color4 tinted(engine::Color4 pixel, engine::Color4 tint) {
     return engine::Color4{mul(pixel.r, tint.r), mul(pixel.g, tint.g), mul(pixel.b, tint.b), mul(pixel.a, tint.a)};
 }
 
-// [SECTION] The walk
+// [SECTION] The frame in design points
 
-// Every draw call of the tree in the renderer's order, with the node that
-// made it and the clip it was drawn under.
-struct Walk {
-    RecordingCanvas canvas;
-    std::vector<engine::Node*> owners;
+Rect intersection(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+// The frame's calls with their world transforms in design points, each with
+// the clip it was drawn under (nested clips intersect, as the canvas's do).
+struct Frame {
+    std::vector<DrawCall> calls;
     std::vector<Rect> clipOf;
-    std::vector<Rect> clips;
-
-    explicit Walk(Rect screen) : clips{screen} {}
-
-    void visit(engine::Node* node, const Affine& parentWorld) {
-        if (!node->isVisible()) return;
-        Rect clip;
-        const bool clipping = node->drawClip(clip);
-        if (clipping) clips.push_back(intersection(clips.back(), clip));
-        Affine world = parentWorld * node->nodeToParentTransform();
-        const auto& children = node->getChildren();
-        size_t i = 0;
-        for (; i < children.size() && children[i]->getZOrder() < 0; ++i) visit(children[i], world);
-        node->draw(canvas, world);
-        owners.resize(canvas.calls.size(), node);
-        clipOf.resize(canvas.calls.size(), clips.back());
-        for (; i < children.size(); ++i) visit(children[i], world);
-        if (clipping) clips.pop_back();
-    }
-
-    static Rect intersection(const Rect& a, const Rect& b) {
-        float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-        float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-        return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
+    engine::Color4 clear;
 };
+
+Frame inDesignPoints(const DrawnFrame& drawn) {
+    Frame frame{drawn.calls, {}, drawn.clear};
+    const Affine toDesign = drawn.designToOutput.inverse();
+    std::vector<Rect> clips{Rect(-1e6f, -1e6f, 2e6f, 2e6f)};
+    for (DrawCall& call : frame.calls) {
+        call.world = toDesign * call.world;
+        if (call.kind == DrawCall::Kind::PushClip) clips.push_back(intersection(clips.back(), call.quad));
+        if (call.kind == DrawCall::Kind::PopClip && clips.size() > 1) clips.pop_back();
+        frame.clipOf.push_back(clips.back());
+    }
+    return frame;
+}
 
 float area(const Rect& r) { return std::max(0.0f, r.size.width) * std::max(0.0f, r.size.height); }
 
@@ -176,15 +161,14 @@ Rect unite(const Rect& a, const Rect& b) {
 
 // [SECTION] Words
 
-
 struct Word {
     std::string name;
     Rect box;          // design points, inside its clip
     size_t call = 0;   // the last draw call that drew it
-    engine::Node* node = nullptr;
+    const engine::Node* node = nullptr;
     float lineHeight = 0;  // design points; 0: the box's height
     // Where its colour comes from: a text label's colour, a number's own
-    // glyph pixels, or none to check (a stand-in's outlined word).
+    // glyph pixels, or none to check (a picture's outlined word).
     enum class Ink { Colour, OwnPixels, Outlined } ink = Ink::Outlined;
     engine::Color4 colour{};  // Ink::Colour
 
@@ -197,12 +181,14 @@ struct Word {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
+float scaleOf(const Affine& world) { return std::sqrt(std::fabs(world.a * world.d - world.b * world.c)); }
+
 // A text label's ink: its estimated block placed in its box as the canvas
 // places it, less the leading.
-Rect labelInk(engine::LabelTTF* label) {
-    Rect box(0, 0, label->getContentSize().width, label->getContentSize().height);
-    const engine::TextStyle& style = label->getStyle();
-    engine::Size block = engine::LabelTTF::estimateSize(label->getString(), style.size, label->getDimensions().width);
+Rect labelInk(const engine::LabelTTF& label) {
+    Rect box(0, 0, label.getContentSize().width, label.getContentSize().height);
+    const engine::TextStyle& style = label.getStyle();
+    engine::Size block = engine::LabelTTF::estimateSize(label.getString(), style.size, label.getDimensions().width);
     float w = std::min(block.width, box.size.width), h = std::min(block.height, box.size.height);
     float x = style.hAlign == engine::HAlign::Left     ? box.minX()
               : style.hAlign == engine::HAlign::Center ? box.midX() - w / 2
@@ -214,20 +200,50 @@ Rect labelInk(engine::LabelTTF* label) {
     return Rect(x, top - h + lead, w, h - 2 * lead);
 }
 
-// The words a stand-in picture carries, where this draw call puts them.
-void pictureWords(const DrawCall& call, size_t index, engine::Node* node, std::vector<Word>& out) {
-    const auto& table = wordTable();
+std::string fileName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The words of the picture a call shows, under the name it is listed by, and
+// the part of that picture the call shows (picture pixels, top left): a
+// named frame whole, or a piece of a picture file by its source rectangle
+// (a map tile cut from its tileset).
+struct ShownWords {
+    const std::vector<PictureWord>* words = nullptr;
+    std::string listedAs;
+    bool whole = true;
+};
+
+ShownWords shownWords(const DrawCall& call, const WordTable& table) {
     auto it = table.find(call.image.name);
-    if (it == table.end()) return;
-    for (const PictureWord& w : it->second) {
+    if (it != table.end()) return {&it->second, it->first, true};
+    if (call.image.rotated) return {};  // an atlas's turned piece is a frame, listed by its name or not at all
+    it = table.find(fileName(call.image.file));
+    if (it == table.end()) return {};
+    const Rect& source = call.image.source;
+    return {&it->second, it->first, source.size.width <= 0 || source.size.height <= 0};
+}
+
+// The words a picture carries, or their parts, where this draw call puts them.
+void pictureWords(const DrawCall& call, size_t index, const WordTable& table, std::vector<Word>& out) {
+    ShownWords shown = shownWords(call, table);
+    if (!shown.words) return;
+    for (const PictureWord& w : *shown.words) {
         if (w.pictureW <= 0 || w.pictureH <= 0) continue;
-        float sx = call.quad.size.width / w.pictureW, sy = call.quad.size.height / w.pictureH;
-        float left = call.flipX ? w.pictureW - w.ink.maxX() : w.ink.minX();
-        float top = call.flipY ? w.pictureH - w.ink.maxY() : w.ink.minY();
-        Rect local(call.quad.minX() + left * sx, call.quad.maxY() - (top + w.ink.size.height) * sy,
-                   w.ink.size.width * sx, w.ink.size.height * sy);
-        Word word{quoted(call.image.name) + " (word " + quoted(w.text) + ")", engine::transformRect(local, call.world),
-                  index, node};
+        Rect window = shown.whole ? Rect(0, 0, w.pictureW, w.pictureH) : call.image.source;
+        Rect part = intersection(w.ink, window);
+        if (area(part) <= 0) continue;
+        float sx = call.quad.size.width / window.size.width, sy = call.quad.size.height / window.size.height;
+        float left = part.minX() - window.minX(), top = part.minY() - window.minY();
+        if (call.flipX) left = window.size.width - left - part.size.width;
+        if (call.flipY) top = window.size.height - top - part.size.height;
+        Rect local(call.quad.minX() + left * sx, call.quad.maxY() - (top + part.size.height) * sy,
+                   part.size.width * sx, part.size.height * sy);
+        Word word{quoted(shown.listedAs) + " (word " + quoted(w.text) + ")", engine::transformRect(local, call.world),
+                  index, call.owner};
+        // A part keeps the whole word's line: losing one character of it is losing the word.
+        if (!(part == w.ink)) word.lineHeight = w.ink.size.height * sy * scaleOf(call.world);
         // A look may draw a word twice (a shadow): one word.
         bool again = std::any_of(out.begin(), out.end(),
                                  [&](const Word& o) { return o.call == index && o.box == word.box; });
@@ -235,37 +251,36 @@ void pictureWords(const DrawCall& call, size_t index, engine::Node* node, std::v
     }
 }
 
-bool isGlyphLabel(engine::Node* node) {
-    return dynamic_cast<engine::LabelBMFont*>(node) || dynamic_cast<engine::LabelAtlas*>(node);
+bool isGlyphLabel(const engine::Node* node) {
+    return dynamic_cast<const engine::LabelBMFont*>(node) || dynamic_cast<const engine::LabelAtlas*>(node);
 }
 
-std::vector<Word> collectWords(const Walk& walk) {
+std::vector<Word> collectWords(const Frame& frame, const WordTable& table) {
     std::vector<Word> words;
-    std::map<engine::Node*, size_t> glyphLabels;  // bitmap-font and character-map labels: one word each
-    for (size_t i = 0; i < walk.canvas.calls.size(); ++i) {
-        const DrawCall& call = walk.canvas.calls[i];
-        engine::Node* node = walk.owners[i];
+    std::map<int, size_t> glyphLabels;  // a bitmap-font or character-map label's visit: one word
+    for (size_t i = 0; i < frame.calls.size(); ++i) {
+        const DrawCall& call = frame.calls[i];
+        const engine::Node* node = call.owner;
         if (call.color.a < kReadableOpacity) continue;
         if (call.kind == DrawCall::Kind::Text) {
-            if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) {
-                Rect box = engine::transformRect(labelInk(label), call.world);
-                float scale = std::sqrt(std::fabs(call.world.a * call.world.d - call.world.b * call.world.c));
-                words.push_back(Word{quoted(label->getString()), box, i, node, label->getFontSize() * scale,
-                                     Word::Ink::Colour, call.color});
+            if (auto* label = dynamic_cast<const engine::LabelTTF*>(node)) {
+                Rect box = engine::transformRect(labelInk(*label), call.world);
+                words.push_back(Word{quoted(label->getString()), box, i, node,
+                                     label->getFontSize() * scaleOf(call.world), Word::Ink::Colour, call.color});
             }
             continue;
         }
         if (call.kind != DrawCall::Kind::Image) continue;
         std::string text;
-        if (auto* bm = dynamic_cast<engine::LabelBMFont*>(node)) text = bm->getString();
-        else if (auto* atlas = dynamic_cast<engine::LabelAtlas*>(node)) text = atlas->getString();
+        if (auto* bm = dynamic_cast<const engine::LabelBMFont*>(node)) text = bm->getString();
+        else if (auto* atlas = dynamic_cast<const engine::LabelAtlas*>(node)) text = atlas->getString();
         else {
-            pictureWords(call, i, node, words);
+            pictureWords(call, i, table, words);
             continue;
         }
-        auto found = glyphLabels.find(node);
+        auto found = glyphLabels.find(call.visit);
         if (found == glyphLabels.end()) {
-            glyphLabels[node] = words.size();
+            glyphLabels[call.visit] = words.size();
             words.push_back(Word{quoted(text), call.worldQuad(), i, node, 0, Word::Ink::OwnPixels});
         } else {
             Word& w = words[found->second];
@@ -274,7 +289,7 @@ std::vector<Word> collectWords(const Walk& walk) {
         }
     }
     // Seen only as far as its clip lets it.
-    for (Word& w : words) w.box = Walk::intersection(w.box, walk.clipOf[w.call]);
+    for (Word& w : words) w.box = intersection(w.box, frame.clipOf[w.call]);
     return words;
 }
 
@@ -346,12 +361,13 @@ float coveredShare(const Rect& box, const DrawCall& call, const Rect& clip) {
     return static_cast<float>(covered) / static_cast<float>(across * down);
 }
 
-std::string coverName(const DrawCall& call, engine::Node* node) {
+std::string coverName(const DrawCall& call) {
+    const engine::Node* node = call.owner;
     if (call.kind == DrawCall::Kind::Fill) {
         char colour[64];
         std::snprintf(colour, sizeof colour, "a fill rgba(%d, %d, %d, %d)", call.color.r, call.color.g, call.color.b,
                       call.color.a);
-        return node->getName().empty() ? colour : std::string(colour) + " named " + quoted(node->getName());
+        return !node || node->getName().empty() ? colour : std::string(colour) + " named " + quoted(node->getName());
     }
     return quoted(call.image.name.empty() ? call.image.file : call.image.name);
 }
@@ -367,30 +383,31 @@ void outsideFindings(const std::vector<Word>& words, const Rect& screen, const s
     for (const Word& w : words) {
         bool past = w.box.minX() < -kOutsideSlack || w.box.minY() < -kOutsideSlack ||
                     w.box.maxX() > screen.maxX() + kOutsideSlack || w.box.maxY() > screen.maxY() + kOutsideSlack;
-        float outside = 1 - area(Walk::intersection(w.box, screen)) / area(w.box);
+        float outside = 1 - area(intersection(w.box, screen)) / area(w.box);
         if (past) out.push_back({LayoutFinding::Kind::Outside, moment, w.name, "", outside, w.box, screen});
     }
 }
 
 // Marks the words that are not seen (kHiddenShare under one picture).
-void coverFindings(const Walk& walk, const std::vector<Word>& words, const std::string& moment,
+void coverFindings(const Frame& frame, const std::vector<Word>& words, const std::string& moment,
                    std::vector<bool>& hidden, std::vector<LayoutFinding>& out) {
     for (size_t k = 0; k < words.size(); ++k) {
         const Word& w = words[k];
-        for (size_t i = w.call + 1; i < walk.canvas.calls.size(); ++i) {
-            const DrawCall& call = walk.canvas.calls[i];
+        for (size_t i = w.call + 1; i < frame.calls.size(); ++i) {
+            const DrawCall& call = frame.calls[i];
             bool picture = call.kind == DrawCall::Kind::Image || call.kind == DrawCall::Kind::Triangles ||
                            call.kind == DrawCall::Kind::Fill;
             // Words over words are overlaps, not covers.
-            if (!picture || walk.owners[i] == w.node || call.color.a < kReadableOpacity || isGlyphLabel(walk.owners[i]))
+            if (!picture || call.owner == w.node || call.color.a < kReadableOpacity || isGlyphLabel(call.owner))
                 continue;
             Rect bounds = callBounds(call);
             if (!bounds.intersects(w.box)) continue;
-            float share = coveredShare(w.box, call, walk.clipOf[i]);
+            float share = coveredShare(w.box, call, frame.clipOf[i]);
             if (share >= kHiddenShare) hidden[k] = true;
-            if (w.loses(share))
-                out.push_back({LayoutFinding::Kind::Covered, moment, w.name, coverName(call, walk.owners[i]), share,
-                               w.box, bounds});
+            if (!w.loses(share)) continue;
+            LayoutFinding f{LayoutFinding::Kind::Covered, moment, w.name, coverName(call), share, w.box, bounds};
+            f.otherNode = call.owner;
+            out.push_back(f);
         }
     }
 }
@@ -402,7 +419,7 @@ void overlapFindings(const std::vector<Word>& words, const std::vector<bool>& hi
             const Word &x = words[a], &y = words[b];
             if (x.call == y.call || hidden[a] || hidden[b]) continue;  // one picture's own lines; unseen words
             if (x.name == y.name && x.box == y.box) continue;  // the same word drawn again on itself reads as one
-            Rect both = Walk::intersection(x.box, y.box);
+            Rect both = intersection(x.box, y.box);
             const Word& small = area(x.box) <= area(y.box) ? x : y;
             float depth = kOverlapDepth * small.line();
             if (both.size.width < depth || both.size.height < depth) continue;
@@ -433,25 +450,23 @@ engine::Color4 over(engine::Color4 top, engine::Color4 under) {
     return engine::Color4{mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
 }
 
-constexpr engine::Color4 kClearColour{0, 0, 0, 255};  // the renderer's, under everything
-
 struct Beneath {
-    engine::Color4 colour = kClearColour;
+    engine::Color4 colour;
     std::optional<size_t> top;  // the last call that drew there at kBeneathAlpha
 };
 
 // What the screen shows at p just before word `w` is drawn, leaving out
 // other words (those are overlaps) and the word's own earlier glyphs.
-Beneath beneath(const Walk& walk, const std::vector<Rect>& bounds, const Word& w, Vec2 p) {
-    Beneath b;
+Beneath beneath(const Frame& frame, const std::vector<Rect>& bounds, const Word& w, Vec2 p) {
+    Beneath b{frame.clear, {}};
     for (size_t i = 0; i < w.call; ++i) {
-        const DrawCall& call = walk.canvas.calls[i];
-        engine::Node* owner = walk.owners[i];
+        const DrawCall& call = frame.calls[i];
+        const engine::Node* owner = call.owner;
         if (call.kind == DrawCall::Kind::Text || owner == w.node || isGlyphLabel(owner) ||
             !bounds[i].containsPoint(p))
             continue;
         engine::Color4 pixel;
-        if (!pixelAt(call, walk.clipOf[i], p, pixel) || pixel.a == 0) continue;
+        if (!pixelAt(call, frame.clipOf[i], p, pixel) || pixel.a == 0) continue;
         b.colour = over(pixel, b.colour);
         if (pixel.a >= kBeneathAlpha) b.top = i;
     }
@@ -465,7 +480,7 @@ struct InkSample {
 
 // The word's colour on a grid over its box: a label's colour everywhere, a
 // number's where its own glyphs are opaque.
-std::vector<InkSample> inkSamples(const Walk& walk, const Word& w) {
+std::vector<InkSample> inkSamples(const Frame& frame, const Word& w) {
     int across = std::clamp(static_cast<int>(w.box.size.width / 3), 4, kMaxInkAcross);
     int down = std::clamp(static_cast<int>(w.box.size.height / 3), 3, kMaxInkDown);
     std::vector<InkSample> samples;
@@ -480,7 +495,7 @@ std::vector<InkSample> inkSamples(const Walk& walk, const Word& w) {
             std::optional<engine::Color4> own;
             for (size_t c = 0; c <= w.call; ++c) {
                 engine::Color4 pixel;
-                if (walk.owners[c] == w.node && pixelAt(walk.canvas.calls[c], walk.clipOf[c], p, pixel) &&
+                if (frame.calls[c].owner == w.node && pixelAt(frame.calls[c], frame.clipOf[c], p, pixel) &&
                     pixel.a >= kOpaqueAlpha)
                     own = pixel;
             }
@@ -497,20 +512,20 @@ bool carriesOutline(const std::vector<InkSample>& samples) {
     return contrast(dark->colour, light->colour) >= kOutlineContrast;
 }
 
-void legibilityFindings(const Walk& walk, const std::vector<Word>& words, const std::vector<bool>& hidden,
+void legibilityFindings(const Frame& frame, const std::vector<Word>& words, const std::vector<bool>& hidden,
                         const Rect& screen, const std::string& moment, std::vector<LayoutFinding>& out) {
     std::vector<Rect> bounds;
-    for (const DrawCall& call : walk.canvas.calls) bounds.push_back(callBounds(call));
+    for (const DrawCall& call : frame.calls) bounds.push_back(callBounds(call));
     for (size_t k = 0; k < words.size(); ++k) {
         const Word& w = words[k];
         if (hidden[k] || w.ink == Word::Ink::Outlined) continue;
-        std::vector<InkSample> samples = inkSamples(walk, w);
+        std::vector<InkSample> samples = inkSamples(frame, w);
         if (samples.empty() || (w.ink == Word::Ink::OwnPixels && carriesOutline(samples))) continue;
         size_t faint = 0;
         float faintContrast = 0;
         std::map<std::optional<size_t>, size_t> under;  // the picture beneath each faint sample
         for (const InkSample& s : samples) {
-            Beneath b = beneath(walk, bounds, w, s.at);
+            Beneath b = beneath(frame, bounds, w, s.at);
             float c = contrast(over(s.colour, b.colour), b.colour);
             if (c >= kLegibleContrast) continue;
             ++faint;
@@ -523,8 +538,9 @@ void legibilityFindings(const Walk& walk, const std::vector<Word>& words, const 
                                      [](const auto& a, const auto& b) { return a.second < b.second; });
         const std::optional<size_t>& top = most->first;
         LayoutFinding f{LayoutFinding::Kind::Illegible, moment, w.name,
-                        top ? coverName(walk.canvas.calls[*top], walk.owners[*top]) : "the bare screen", share, w.box,
+                        top ? coverName(frame.calls[*top]) : "the bare screen", share, w.box,
                         top ? bounds[*top] : screen};
+        f.otherNode = top ? frame.calls[*top].owner : nullptr;
         f.contrast = faintContrast / static_cast<float>(faint);
         out.push_back(f);
     }
@@ -543,13 +559,10 @@ std::vector<LayoutFinding> unique(std::vector<LayoutFinding> findings) {
 
 }  // namespace
 
-std::vector<LayoutFinding> checkLayout(engine::Node* root, const std::string& moment) {
-    if (!root) return {};
-    engine::Size design = engine::Director::shared().getWinSize();
-    const Rect screen(0, 0, design.width, design.height);
-    Walk walk(Rect(-1e6f, -1e6f, 2e6f, 2e6f));
-    walk.visit(root, Affine());
-    std::vector<Word> words = collectWords(walk);
+std::vector<LayoutFinding> checkLayout(const DrawnFrame& drawn, const WordTable& table, const std::string& moment) {
+    const Rect screen(0, 0, drawn.design.width, drawn.design.height);
+    const Frame frame = inDesignPoints(drawn);
+    std::vector<Word> words = collectWords(frame, table);
     // A word wholly off the screen is not seen: a board waiting to slide in.
     words.erase(std::remove_if(words.begin(), words.end(),
                                [&](const Word& w) { return area(w.box) <= 0 || !w.box.intersects(screen); }),
@@ -557,9 +570,9 @@ std::vector<LayoutFinding> checkLayout(engine::Node* root, const std::string& mo
     std::vector<LayoutFinding> findings;
     std::vector<bool> hidden(words.size(), false);
     outsideFindings(words, screen, moment, findings);
-    coverFindings(walk, words, moment, hidden, findings);
+    coverFindings(frame, words, moment, hidden, findings);
     overlapFindings(words, hidden, moment, findings);
-    legibilityFindings(walk, words, hidden, screen, moment, findings);
+    legibilityFindings(frame, words, hidden, screen, moment, findings);
     return unique(std::move(findings));
 }
 
