@@ -12,8 +12,7 @@
 #include <sstream>
 
 #include "base/Log.h"
-#include "core/FileUtils.h"
-#include "render/PictureFile.h"
+#include "render/PictureStore.h"
 #include "scene/LabelAtlas.h"
 #include "scene/LabelBMFont.h"
 #include "scene/LabelTTF.h"
@@ -74,46 +73,40 @@ namespace {
 
 // [SECTION] Pictures' pixels
 
-struct PixelMap {
-    int width = 0, height = 0;
-    std::vector<engine::Color4> pixels;  // rows from the top; empty: not there (drawn as an opaque stand-in box)
-};
+// Decoded once a process, by the one reader the drawing uses.
+engine::PictureStore& pictures() {
+    static engine::PictureStore store;
+    return store;
+}
 
-const PixelMap& pixelsOf(const std::string& file) {
-    static std::map<std::string, PixelMap> cache;
-    auto it = cache.find(file);
-    if (it != cache.end()) return it->second;
-    PixelMap& map = cache[file];
-    // Read as the picture store reads it: a picture it refuses is a stand-in here too.
-    std::string path = engine::FileUtils::shared().find(file);
-    if (path.empty()) return map;
-    engine::DecodedPicture decoded = engine::readPictureFile(path, engine::PictureLimits{});
-    if (!decoded.pixels) return map;
-    map.width = decoded.width;
-    map.height = decoded.height;
-    map.pixels.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
-    for (size_t i = 0; i < map.pixels.size(); ++i) {
-        const uint32_t p = decoded.pixels[i];  // straight 0xAARRGGBB
-        map.pixels[i] = engine::Color4{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
-    }
-    return map;
+// A premultiplied 0xAARRGGBB pixel as a colour with its alpha.
+engine::Color4 unpremultiplied(uint32_t p) {
+    const uint32_t a = p >> 24;
+    auto channel = [a](uint32_t c) {
+        return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    return engine::Color4{channel((p >> 16) & 0xff), channel((p >> 8) & 0xff), channel(p & 0xff),
+                          static_cast<uint8_t>(a)};
 }
 
 // The pixel at texture coordinate (u, v), 0..1 across the piece's source
-// rectangle (v = 0 at the top), as the canvas maps it.
+// rectangle (v = 0 at the top), as the canvas maps it; clear where the
+// picture is not there or refused (the canvas draws its stand-in box).
 engine::Color4 piecePixel(const engine::ImagePiece& piece, float u, float v) {
-    const PixelMap& map = pixelsOf(piece.file);
-    if (map.pixels.empty()) return engine::Color4{};
+    const engine::StoredPicture& picture = pictures().picture(piece.file);
+    if (picture.state != engine::StoredPicture::State::Decoded || !picture.pixels) return engine::Color4{};
     Rect src = piece.source;
     bool rotated = piece.rotated;
     if (src.size.width <= 0 || src.size.height <= 0) {
-        src = Rect(0, 0, static_cast<float>(map.width), static_cast<float>(map.height));
+        src = Rect(0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height));
         rotated = false;
     }
     float x = rotated ? src.origin.x + (1 - v) * src.size.height : src.origin.x + u * src.size.width;
     float y = rotated ? src.origin.y + u * src.size.width : src.origin.y + v * src.size.height;
-    int px = std::clamp(static_cast<int>(x), 0, map.width - 1), py = std::clamp(static_cast<int>(y), 0, map.height - 1);
-    return map.pixels[static_cast<size_t>(py * map.width + px)];
+    int px = std::clamp(static_cast<int>(x), 0, picture.width - 1);
+    int py = std::clamp(static_cast<int>(y), 0, picture.height - 1);
+    return unpremultiplied(picture.pixels[static_cast<size_t>(py) * static_cast<size_t>(picture.width) +
+                                          static_cast<size_t>(px)]);
 }
 
 // A picture's pixel as the canvas tints it: colour and alpha multiplied.

@@ -17,10 +17,11 @@
 //   dark outline (the stand-in generator draws one) and a number whose own
 //   glyphs hold both light and dark carries its own; both read on anything
 //   and are not checked.
-// Owns: a cache of the pictures' pixels.
+// Owns: a picture store of its own for the process (the pictures' pixels,
+// each decoded once).
 // Depends on: RecordingCanvas (the frame's calls), the engine's label
-// classes, core/FileUtils (picture paths), render/PictureFile (reading
-// pixels as the picture store does).
+// classes, render/PictureStore (the one reader of picture files; its
+// premultiplied pixels are read back to colour and alpha here).
 // Decisions:
 // - The word table is the caller's (the gallery reads the stand-in
 //   generator's): words in picture pixels, under a frame's name or a picture

@@ -257,7 +257,7 @@ TEST_F(LayoutCheckTest, AStandInPicturesWordIsCheckedWhereTheGeneratorDrewIt) {
 std::string solidPicture(const std::filesystem::path& dir, const std::string& name, int w, int h, SDL_Color c) {
     std::string path = (dir / name).string();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     return path;
@@ -330,6 +330,19 @@ TEST_F(LayoutCheckTest, AWordOnASeeThroughPictureIsReadAgainstWhatShowsThrough) 
     EXPECT_TRUE(check().empty()) << kinds(check());
     veil->setOpacity(255);
     EXPECT_FALSE(check().empty()) << "the same veil drawn solid blanks the word";
+}
+
+// A picture's own see-through pixels show their colour at their alpha: a
+// white veil at 40% lifts the black beneath to a grey a black word reads on
+// (taken as the stored, premultiplied grey, it would stay near black).
+TEST_F(LayoutCheckTest, APicturesSeeThroughPixelsShowTheirOwnColour) {
+    engine::Sprite* veil = engine::Sprite::create(solidPicture(dir_, "veil.png", 200, 80, SDL_Color{255, 255, 255, 100}));
+    veil->setPosition(Vec2(270, 480));
+    scene->addChild(veil, -1);
+    label("Name", Vec2(270, 480))->setColor(engine::Color3{0, 0, 0});
+    EXPECT_TRUE(check().empty()) << kinds(check());
+    veil->setOpacity(40);
+    EXPECT_FALSE(check().empty()) << "a fainter veil leaves the black word on black";
 }
 
 // [SECTION] Words on a map's tiles
