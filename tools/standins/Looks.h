@@ -34,8 +34,9 @@
 //     gleam crossing, its place by the variant; up or down: speed streaks
 //     at both sides), spray (drops at both ends, its middle clear), rays,
 //     tick, chest, jewels (the runner's three jewels side by side, one
-//     square cell each); a bank's numbers are a stream's width and its
-//     flow's frame, a dimmer's its opacity and the shade's width from the left
+//     square cell each); a bank's numbers are its land's width, a stream's
+//     width and its flow's frame, a dimmer's its opacity and the shade's
+//     width from the left
 //   A label's text may hold "|" between lines, stacked in its box; the
 //   right modifier keeps its words to the picture's right part.
 //   modifiers: a colour (red orange yellow gold green lime teal cyan blue

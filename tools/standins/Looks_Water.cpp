@@ -50,16 +50,18 @@ void water(Painter& p, const Mods& m) {
     }
 }
 
-// Land along the water. A side modifier says where the water is; the half
-// on that side is left clear, so a bank piece anchored at its outer edge
-// keeps its land off the lanes. Without one the land fills the picture.
-// Numbers: a stream's width (running down the land beside the shore) and
-// the frame of its flow.
+// Land along the water. A side modifier says where the water is; the land
+// keeps to the other, outer side, as wide as the first number says (half the
+// picture without it), so a bank piece anchored at its outer edge keeps its
+// land off the lanes. Without a side the land fills the picture.
+// Further numbers: a stream's width (running down the land beside the
+// shore) and the frame of its flow.
 void bank(Painter& p, const Mods& m) {
     float w = W(p), h = H(p);
     Rgba c = m.colourOr(kPalette[19].colour);
     bool waterLeft = m.direction == "left";
-    float land = m.direction.empty() ? w : w / 2;
+    float land = w;
+    if (!m.direction.empty()) land = std::clamp(static_cast<float>(m.number(0, static_cast<int>(w / 2))), 1.0f, w);
     float x0 = waterLeft ? w - land : 0;
     float shore = std::min(24.0f, land * 0.15f);
     p.rect(waterLeft ? x0 + shore : x0, 0, land - shore, h, c);
@@ -71,8 +73,8 @@ void bank(Painter& p, const Mods& m) {
         float y = h * static_cast<float>(i) / static_cast<float>(dots);
         wrapped(p, [&](float dy) { p.ellipse(x, y + dy, 6, 4, darker(c, 0.8f)); });
     }
-    const float streamW = std::min(static_cast<float>(m.number(0, 0)), land - shore);
-    if (streamW > 0) stream(p, waterLeft ? x0 + shore : x0 + land - shore - streamW, streamW, m.number(1, 0));
+    const float streamW = std::min(static_cast<float>(m.number(1, 0)), land - shore);
+    if (streamW > 0) stream(p, waterLeft ? x0 + shore : x0 + land - shore - streamW, streamW, m.number(2, 0));
 }
 
 }  // namespace standins::looks
