@@ -60,11 +60,7 @@ void HeadlessCanvas::beginFrame(const Affine& designToScreen, Color4 clear) {
 
 void HeadlessCanvas::endFrame() {
     clearIfPending();
-    if (!clips_.empty()) {
-        logLine("render: %zu clip(s) left pushed at the end of a frame", clips_.size());
-        clips_.clear();
-        applyClip();
-    }
+    if (clips_.dropLeftAtFrameEnd()) applyClip();
 }
 
 // [SECTION] The clear
@@ -94,29 +90,26 @@ void HeadlessCanvas::clearIfPending() {
 }
 
 bool HeadlessCanvas::mayCover(const PixelBox& box) const {
-    return clearPending_ && clips_.empty() && box.x <= 0 && box.x + box.w >= width_;
+    return clearPending_ && !clips_.active() && box.x <= 0 && box.x + box.w >= width_;
 }
 
 void HeadlessCanvas::markCovered(int x0, int x1, int y0, int y1) {
-    if (!clearPending_ || !clips_.empty() || x0 > 0 || x1 < width_) return;
+    if (!clearPending_ || clips_.active() || x0 > 0 || x1 < width_) return;
     for (int y = std::max(0, y0); y < std::min(height_, y1); ++y) coveredRows_[static_cast<size_t>(y)] = 1;
     anyRowCovered_ = true;
 }
 
 // [SECTION] Clipping
 
-PixelBox HeadlessCanvas::visibleBox() const {
-    if (clips_.empty()) return PixelBox{0, 0, width_, height_};
-    return clips_.back().box;
-}
+PixelBox HeadlessCanvas::visibleBox() const { return clips_.visible(width_, height_); }
 
 void HeadlessCanvas::applyClip() {
     if (!output_) return;
-    if (clips_.empty() || clips_.back().empty) {
+    if (!clips_.active() || clips_.clippedOut()) {
         pixman_image_set_clip_region32(output_, nullptr);  // an empty clip draws nothing: see clippedOut
         return;
     }
-    const PixelBox& b = clips_.back().box;
+    const PixelBox& b = clips_.top();
     pixman_region32_t region;
     pixman_region32_init_rect(&region, b.x, b.y, static_cast<unsigned>(b.w), static_cast<unsigned>(b.h));
     pixman_image_set_clip_region32(output_, &region);
@@ -124,31 +117,12 @@ void HeadlessCanvas::applyClip() {
 }
 
 void HeadlessCanvas::pushClip(const Rect& designRect) {
-    Rect px = transformRect(designRect, designToScreen_);
-    int x0 = static_cast<int>(std::lround(px.minX())), x1 = static_cast<int>(std::lround(px.maxX()));
-    int y0 = static_cast<int>(std::lround(px.minY())), y1 = static_cast<int>(std::lround(px.maxY()));
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
-    if (!clips_.empty()) {
-        const PixelBox& top = clips_.back().box;
-        x0 = std::max(x0, top.x);
-        y0 = std::max(y0, top.y);
-        x1 = std::min(x1, top.x + top.w);
-        y1 = std::min(y1, top.y + top.h);
-    }
-    Clip c;
-    c.box = PixelBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    c.empty = c.box.empty() || (!clips_.empty() && clips_.back().empty);
-    clips_.push_back(c);
+    clips_.push(designRect, designToScreen_, width_, height_);
     applyClip();
 }
 
 void HeadlessCanvas::popClip() {
-    if (clips_.empty()) {
-        logLine("render: popClip without a pushClip; ignored");
-        return;
-    }
-    clips_.pop_back();
-    applyClip();
+    if (clips_.pop()) applyClip();
 }
 
 // [SECTION] Fills

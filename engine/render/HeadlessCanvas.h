@@ -70,6 +70,7 @@
 #include <string>
 #include <vector>
 
+#include "render/ClipStack.h"
 #include "render/DrawingCanvas.h"
 #include "render/MissingPicture.h"
 #include "render/PictureStore.h"
@@ -118,10 +119,6 @@ private:
         std::shared_ptr<pixman_image> image;
         uint64_t lastUsed = 0;
     };
-    struct Clip {
-        PixelBox box;
-        bool empty = false;
-    };
 
     // [Pieces] HeadlessCanvas_Pieces.cpp
     static Source sourceOf(const StoredPiece& piece);
@@ -153,7 +150,7 @@ private:
     void markCovered(int x0, int x1, int y0, int y1);
     bool mayCover(const PixelBox& box) const;
     void applyClip();
-    bool clippedOut() const { return !clips_.empty() && clips_.back().empty; }
+    bool clippedOut() const { return clips_.clippedOut(); }
     PixelBox visibleBox() const;
 
     // MissingPicture::Target
@@ -169,7 +166,7 @@ private:
     uint64_t frame_ = 0;
     std::map<TextRequest, Text> texts_;
     unsigned fontGeneration_ = 0;
-    std::vector<Clip> clips_;
+    ClipStack clips_;
     bool clearPending_ = false;
     Color4 clear_;
     std::vector<uint8_t> coveredRows_;  // rows the pending clear may skip

@@ -86,10 +86,7 @@ void WindowCanvas::beginFrame(const Affine& designToScreen, Color4 clear) {
 }
 
 void WindowCanvas::endFrame() {
-    if (clips_.empty()) return;
-    logLine("render: %zu clip(s) left pushed at the end of a frame", clips_.size());
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clips_.dropLeftAtFrameEnd()) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // [SECTION] Fills
@@ -193,35 +190,22 @@ void WindowCanvas::drawTextAt(const TextRequest& request, int x, int y, uint8_t 
 // [SECTION] Clipping
 
 void WindowCanvas::pushClip(const Rect& designRect) {
-    Rect px = transformRect(designRect, designToScreen_);
-    int x0 = static_cast<int>(std::lround(px.minX())), x1 = static_cast<int>(std::lround(px.maxX()));
-    int y0 = static_cast<int>(std::lround(px.minY())), y1 = static_cast<int>(std::lround(px.maxY()));
-    if (!clips_.empty()) {
-        const PixelClip& top = clips_.back();
-        x0 = std::max(x0, top.x);
-        y0 = std::max(y0, top.y);
-        x1 = std::min(x1, top.x + top.w);
-        y1 = std::min(y1, top.y + top.h);
-    }
-    clips_.push_back(PixelClip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    clips_.push(designRect, designToScreen_, w, h);
     applyClip();
 }
 
 void WindowCanvas::popClip() {
-    if (clips_.empty()) {
-        logLine("render: popClip without a pushClip; ignored");
-        return;
-    }
-    clips_.pop_back();
-    applyClip();
+    if (clips_.pop()) applyClip();
 }
 
 void WindowCanvas::applyClip() {
-    if (clips_.empty()) {
+    if (!clips_.active()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const PixelClip& c = clips_.back();
+    const PixelBox& c = clips_.top();
     if (c.empty()) return;  // nothing is drawn while it is on top
     SDL_Rect r{c.x, c.y, c.w, c.h};
     SDL_RenderSetClipRect(renderer_, &r);

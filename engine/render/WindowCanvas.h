@@ -62,6 +62,7 @@
 #include <string>
 #include <vector>
 
+#include "render/ClipStack.h"
 #include "render/DrawingCanvas.h"
 #include "render/MissingPicture.h"
 #include "render/PictureStore.h"
@@ -127,10 +128,6 @@ private:
         int width = 0, height = 0;
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
     };
-    struct PixelClip {
-        int x = 0, y = 0, w = 0, h = 0;
-        bool empty() const { return w <= 0 || h <= 0; }
-    };
 
     // The texture of a picture, made (and its pixels released) on first use.
     const Sheet& picture(const std::string& file);
@@ -159,7 +156,7 @@ private:
     void forgetTexts();
     void trimTexts();
     void applyClip();
-    bool clippedOut() const { return !clips_.empty() && clips_.back().empty(); }
+    bool clippedOut() const { return clips_.clippedOut(); }
     static int onEvent(void* self, SDL_Event* event);
 
     // MissingPicture::Target
@@ -173,7 +170,7 @@ private:
     int pictureBlend_ = 0;  // the SDL_BlendMode of translucent textures
     std::map<std::string, Sheet> pictures_;
     std::map<TextRequest, TextSheet> texts_;
-    std::vector<PixelClip> clips_;
+    ClipStack clips_;
     Affine designToScreen_;
     float textScale_ = 1;  // output pixels per design point, vertically
     uint64_t frame_ = 0;
