@@ -663,23 +663,28 @@ TEST_F(BankScenery, BeachStarfishStandHigherOnTheLeftInABand) {
 // What the player sees of the lanes (x 69 to 471 of the race layer: the
 // boat's reach from lane 0 to lane 4) must be the same with and without the
 // mountains and beaches: their land stays out on the banks, on both sides,
-// flipped or not.
+// flipped or not. Rounds go on until each bank has been seen both ways; a
+// round counts only when its banks show somewhere (a band of two water
+// flows has none to check).
 TEST_F(BankScenery, MountainsAndBeachesLeaveTheLanesWater) {
     race->stopAllActions();
     race->setPosition(0, 0);
     const int laneLeft = 69, laneRight = 471;
-    auto differing = [&](const Picture& a, const Picture& b) {
+    auto differing = [&](const Picture& a, const Picture& b, int fromX, int toX) {
         int n = 0;
         for (int y = 0; y < a.height; ++y)
-            for (int x = laneLeft; x < laneRight; ++x) {
+            for (int x = fromX; x < toX; ++x) {
                 const engine::Color4 p = a.at(x, y), q = b.at(x, y);
                 n += p.r != q.r || p.g != q.g || p.b != q.b;
             }
         return n;
     };
+    const float middle = engine::Director::shared().getWinSize().width / 2;
     for (int level : {0, 1})
-        for (Call call : {kOnScreen, kBand})
-            for (int round = 0; round < 5; ++round) {
+        for (Call call : {kOnScreen, kBand}) {
+            SCOPED_TRACE("level " + std::to_string(level) + (call == kBand ? ", a band" : ", on screen"));
+            std::set<std::pair<bool, bool>> checked;  // (right bank, flipped)
+            for (int round = 0; round < 60 && checked.size() < 4; ++round) {
                 for (Crow* old : race->crowArray) race->removeChild(old, true);
                 std::vector<Crow*> banks;
                 std::string names;
@@ -691,10 +696,16 @@ TEST_F(BankScenery, MountainsAndBeachesLeaveTheLanesWater) {
                         names += f + (c->isFlipX() ? " flipped " : " ");
                     }
                 }
+                if (banks.empty()) continue;
                 const Picture with = captureScreen();
                 for (Crow* c : banks) c->setVisible(false);
-                EXPECT_EQ(differing(with, captureScreen()), 0) << names;
+                const Picture without = captureScreen();
+                ASSERT_GT(differing(with, without, 0, with.width), 0) << "the banks show nothing: " << names;
+                EXPECT_EQ(differing(with, without, laneLeft, laneRight), 0) << names;
+                for (Crow* c : banks) checked.insert({c->getPositionX() > middle, c->isFlipX()});
             }
+            EXPECT_EQ(checked.size(), 4u) << "not every bank was checked flipped and unflipped";
+        }
 }
 
 TEST_F(BankScenery, CanalPropsStandOnTheEdgesOnScreenAndAtTheirTableXInABand) {
