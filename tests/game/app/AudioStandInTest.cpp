@@ -1,7 +1,7 @@
-// Stand-in sounds: music and unkinded effects are declared in the manifest
-// but never generated, so they play silently without counting as missing
-// (undeclared names still do); effects with a kind are generated WAVs that
-// the playing back end decodes and plays.
+// The game's stand-in sounds: music and unkinded effects are declared in
+// the manifest but never generated, so they play silently without counting
+// as missing (undeclared names still do); effects with a kind are generated
+// WAVs that the playing back end decodes and plays.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
