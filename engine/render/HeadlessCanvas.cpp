@@ -196,15 +196,7 @@ void HeadlessCanvas::trimTexts() {
 void HeadlessCanvas::drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
                               Color4 color) {
     if (!output_ || utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
-    TextRequest request;
-    request.text = utf8;
-    request.font = style.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
-    request.align = style.hAlign;
-    request.color = color;
-    request.wrapPixels =
-        style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(style.wrapWidth * textScale_))) : 0;
-    const Text* t = text(request);
+    const Text* t = text(TextRequest::forStyle(utf8, style, color, textScale_));
     if (!t) return;
     Source src{t->image.get(), t->pixels.width, t->pixels.height, false,
                PixelBox{0, 0, t->pixels.width, t->pixels.height}};

@@ -283,6 +283,19 @@ TextPixels TextRaster::render(const TextRequest& rq) {
     return out;
 }
 
+TextRequest TextRequest::forStyle(const std::string& utf8, const TextStyle& style, Color4 color,
+                                  float pixelsPerPoint) {
+    TextRequest request;
+    request.text = utf8;
+    request.font = style.font;
+    request.pixelSize = std::max(1, static_cast<int>(std::lround(style.size * pixelsPerPoint)));
+    request.align = style.hAlign;
+    request.color = color;
+    request.wrapPixels =
+        style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(style.wrapWidth * pixelsPerPoint))) : 0;
+    return request;
+}
+
 void TextRaster::setDefaultFontPath(const std::string& path) {
     Fonts& f = Fonts::shared();
     f.closeAll();

@@ -48,6 +48,10 @@ struct TextRequest {
     Color4 background{0, 0, 0, 0};     // alpha 255: drawn on this colour; else clear around the text
     int wrapPixels = 0;                // > 0: lines wrap to this width
 
+    // A label's text as drawn at `pixelsPerPoint` output pixels per design
+    // point: its size rounded, its wrap width cut to whole pixels.
+    static TextRequest forStyle(const std::string& utf8, const TextStyle& style, Color4 color, float pixelsPerPoint);
+
     bool opaque() const { return background.a == 255; }
     // Orders requests for a cache (the colours' alpha aside).
     std::tuple<const std::string&, int, int, int, uint32_t, uint32_t, const std::string&> key() const {

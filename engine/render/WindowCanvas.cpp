@@ -156,14 +156,7 @@ void WindowCanvas::trimTexts() {
 void WindowCanvas::drawText(const std::string& utf8, const TextStyle& style, const Rect& box, const Affine& world,
                             Color4 color) {
     if (utf8.empty() || color.a == 0 || clippedOut() || style.size <= 0) return;
-    TextRequest request;
-    request.text = utf8;
-    request.font = style.font;
-    request.pixelSize = std::max(1, static_cast<int>(std::lround(style.size * textScale_)));
-    request.align = style.hAlign;
-    request.color = color;
-    request.wrapPixels = style.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(style.wrapWidth * textScale_))) : 0;
-    const Sheet* t = text(request);
+    const Sheet* t = text(TextRequest::forStyle(utf8, style, color, textScale_));
     if (!t) return;
     Rect block = placeTextBlock(box, static_cast<float>(t->width) / textScale_,
                                 static_cast<float>(t->height) / textScale_, style.hAlign, style.vAlign);
