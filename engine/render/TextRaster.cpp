@@ -206,11 +206,10 @@ bool renderRuns(const TextRequest& rq, TTF_Font* primary, TTF_Font* fallback, st
 // One outlined box per character, each line a box high and a fifth more.
 TextPixels boxes(const TextRequest& rq) {
     const float size = static_cast<float>(rq.pixelSize);
-    auto boxWidth = [size](unsigned char lead) { return lead < 0x80 ? size * 0.5f : size; };
+    auto boxWidth = [size](char32_t c) { return c < 0x80 ? size * 0.5f : size; };
     auto measure = [&](const std::string& line) {
         float w = 0;
-        for (unsigned char ch : line)
-            if ((ch & 0xC0) != 0x80) w += boxWidth(ch);
+        for (char32_t c : utf8::decode(line)) w += boxWidth(c);
         return w;
     };
     std::vector<std::string> lines = wrapLines(rq.text, static_cast<float>(rq.wrapPixels), measure);
@@ -231,9 +230,8 @@ TextPixels boxes(const TextRequest& rq) {
         float x = lineStart(rq.align, blockW, measure(lines[l]));
         int y0 = static_cast<int>(l) * lineH + static_cast<int>(std::lround(size * 0.1f));
         int y1 = y0 + rq.pixelSize - 1;
-        for (unsigned char ch : lines[l]) {
-            if ((ch & 0xC0) == 0x80) continue;
-            float w = boxWidth(ch);
+        for (char32_t c : utf8::decode(lines[l])) {
+            float w = boxWidth(c);
             int x0 = static_cast<int>(std::lround(x + w * 0.1f)), x1 = static_cast<int>(std::lround(x + w * 0.9f)) - 1;
             for (int px = x0; px <= x1; ++px) dot(px, y0), dot(px, y1);
             for (int py = y0; py <= y1; ++py) dot(x0, py), dot(x1, py);

@@ -17,6 +17,7 @@
 #include "scene/LabelBMFont.h"
 #include "scene/LabelTTF.h"
 #include "scene/Node.h"
+#include "scene/TextBlock.h"
 
 using engine::Affine;
 using engine::Rect;
@@ -183,14 +184,9 @@ Rect labelInk(const engine::LabelTTF& label) {
     const engine::TextStyle& style = label.getStyle();
     engine::Size block = engine::LabelTTF::estimateSize(label.getString(), style.size, label.getDimensions().width);
     float w = std::min(block.width, box.size.width), h = std::min(block.height, box.size.height);
-    float x = style.hAlign == engine::HAlign::Left     ? box.minX()
-              : style.hAlign == engine::HAlign::Center ? box.midX() - w / 2
-                                                       : box.maxX() - w;
-    float top = style.vAlign == engine::VAlign::Top      ? box.maxY()
-                : style.vAlign == engine::VAlign::Center ? box.midY() + h / 2
-                                                         : box.minY() + h;
+    Rect ink = engine::placeTextBlock(box, w, h, style.hAlign, style.vAlign);
     float lead = std::min(kLineLeading * style.size, h / 4);
-    return Rect(x, top - h + lead, w, h - 2 * lead);
+    return Rect(ink.minX(), ink.minY() + lead, w, h - 2 * lead);
 }
 
 std::string fileName(const std::string& path) {
