@@ -51,7 +51,6 @@ void HeadlessCanvas::beginFrame(const Affine& designToScreen, Color4 clear) {
     clearPending_ = true;
     ++frame_;
     coveredRows_.assign(static_cast<size_t>(std::max(0, height_)), 0);
-    anyRowCovered_ = false;
     trimTexts();
     store_.beginFrame();
     clips_.clear();
@@ -96,7 +95,6 @@ bool HeadlessCanvas::mayCover(const PixelBox& box) const {
 void HeadlessCanvas::markCovered(int x0, int x1, int y0, int y1) {
     if (!clearPending_ || clips_.active() || x0 > 0 || x1 < width_) return;
     for (int y = std::max(0, y0); y < std::min(height_, y1); ++y) coveredRows_[static_cast<size_t>(y)] = 1;
-    anyRowCovered_ = true;
 }
 
 // [SECTION] Clipping
@@ -129,18 +127,16 @@ void HeadlessCanvas::popClip() {
 
 void HeadlessCanvas::fillRect(const Rect& quad, const Affine& world, Color4 color) {
     if (!output_ || color.a == 0 || clippedOut() || quad.size.width <= 0 || quad.size.height <= 0) return;
-    pixman_color_t colour = premultipliedColor(color);
     if (!upright(world)) {
         clearIfPending();
         Vec2 c[4] = {world.apply(Vec2(quad.minX(), quad.maxY())), world.apply(Vec2(quad.maxX(), quad.maxY())),
                      world.apply(Vec2(quad.maxX(), quad.minY())), world.apply(Vec2(quad.minX(), quad.minY()))};
         std::vector<pixman_box32_t> spans;
         convexSpans(c, 4, spans);
-        if (!spans.empty())
-            pixman_image_fill_boxes(color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, output_, &colour,
-                                    static_cast<int>(spans.size()), spans.data());
+        fillSpans(spans, color);
         return;
     }
+    pixman_color_t colour = premultipliedColor(color);
     Vec2 p0 = world.apply(Vec2(quad.minX(), quad.maxY())), p1 = world.apply(Vec2(quad.maxX(), quad.minY()));
     float fx = std::min(p0.x, p1.x), fy = std::min(p0.y, p1.y);
     // Far past the output (or not a number): only what is on it matters.
@@ -159,6 +155,13 @@ void HeadlessCanvas::fillRect(const Rect& quad, const Affine& world, Color4 colo
     pixman_box32_t b{box.x, box.y, box.x + box.w, box.y + box.h};
     pixman_image_fill_boxes(opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, output_, &colour, 1, &b);
     if (opaque) markCovered(box.x, box.x + box.w, box.y, box.y + box.h);
+}
+
+void HeadlessCanvas::fillSpans(const std::vector<pixman_box32_t>& spans, Color4 color) {
+    if (spans.empty()) return;
+    pixman_color_t colour = premultipliedColor(color);
+    pixman_image_fill_boxes(color.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, output_, &colour,
+                            static_cast<int>(spans.size()), spans.data());
 }
 
 // [SECTION] Texts

@@ -137,6 +137,8 @@ private:
     // Adds the visible rows of whole pixels whose centres lie inside a
     // convex polygon (output pixels).
     void convexSpans(const Vec2* points, size_t count, std::vector<pixman_box32>& spans) const;
+    // A colour over these spans (turned fills, a missing picture's triangles).
+    void fillSpans(const std::vector<pixman_box32>& spans, Color4 color);
     // The source through its transform, only over these spans.
     void compositeThrough(const Source& src, const std::vector<pixman_box32>& spans, Color4 tint);
 
@@ -170,7 +172,6 @@ private:
     bool clearPending_ = false;
     Color4 clear_;
     std::vector<uint8_t> coveredRows_;  // rows the pending clear may skip
-    bool anyRowCovered_ = false;
 };
 
 }  // namespace engine

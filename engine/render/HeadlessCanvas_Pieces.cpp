@@ -12,29 +12,15 @@
 #include <pixman.h>
 
 #include "render/HeadlessCanvas.h"
+#include "render/WholePixels.h"
 
 namespace engine {
 namespace {
 
 // [SECTION] Helpers
 
-// A transform entry this small against the others is no turn at all (a turn
-// of 90 degrees leaves a cosine of about 1e-8, not 0).
-constexpr float kNoTurn = 1e-5f;
-// An on-screen side this close to the piece's own pixel count is that count.
-constexpr float kSameSize = 0.01f;
-// Past this an axis-aligned quad is drawn as any other (its corners would
-// not fit whole pixels).
-constexpr float kFar = 1 << 20;
 // What pixman's 16.16 fixed point holds, with room for its own rounding.
 constexpr double kFixedRoom = 30000;
-
-// Whole-pixel edges of one side from lo to hi: a side of the piece's own
-// size keeps it, placed at the nearest whole pixel; else both edges round.
-void wholeEdges(float lo, float hi, int own, int& at, int& size) {
-    at = static_cast<int>(std::lround(lo));
-    size = std::fabs(hi - lo - static_cast<float>(own)) < kSameSize ? own : static_cast<int>(std::lround(hi)) - at;
-}
 
 PixelBox intersect(const PixelBox& a, const PixelBox& b) {
     int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -108,10 +94,9 @@ HeadlessCanvas::Source HeadlessCanvas::sourceOf(const StoredPiece& piece) {
 
 bool HeadlessCanvas::drawAxisAligned(const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint,
                                      bool flipX, bool flipY) {
-    float size = std::fabs(world.a) + std::fabs(world.b) + std::fabs(world.c) + std::fabs(world.d);
-    auto none = [size](float v) { return std::fabs(v) <= kNoTurn * size; };
-    bool straight = none(world.b) && none(world.c), quarter = none(world.a) && none(world.d);
-    if (!straight && !quarter) return false;
+    const AxisTurn turn = axisTurn(world);
+    if (turn == AxisTurn::Other) return false;
+    const bool straight = turn == AxisTurn::Straight;
     // Where the upright piece's top left, top right and bottom left land.
     float left = flipX ? quad.maxX() : quad.minX(), right = flipX ? quad.minX() : quad.maxX();
     float top = flipY ? quad.minY() : quad.maxY(), bottom = flipY ? quad.maxY() : quad.minY();
@@ -120,7 +105,7 @@ bool HeadlessCanvas::drawAxisAligned(const ImagePiece& image, const Rect& quad, 
                                : kQuarterTurn | (ox.y < o.y ? kXReversed : 0) | (oy.x < o.x ? kYReversed : 0);
     float farX = ox.x + oy.x - o.x, farY = ox.y + oy.y - o.y;
     for (float c : {o.x, o.y, farX, farY})
-        if (!(std::fabs(c) < kFar)) return false;
+        if (!(std::fabs(c) < kFarCorner)) return false;
     const StoredPiece* piece = store_.piece(image, orientation);
     if (!piece) return true;
     PixelBox dst;
@@ -279,16 +264,9 @@ void HeadlessCanvas::drawImageTriangles(const ImagePiece& image, const std::vect
     clearIfPending();
     if (!up) {
         // The stand-in's colour, without its outline or name.
-        Color4 c = MissingPicture::standInColor(image.name.empty() ? image.file : image.name);
-        auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-        Color4 fill{mul(c.r, tint.r), mul(c.g, tint.g), mul(c.b, tint.b), tint.a};
-        pixman_color_t colour{static_cast<uint16_t>(mul(fill.r, fill.a) * 257), static_cast<uint16_t>(mul(fill.g, fill.a) * 257),
-                              static_cast<uint16_t>(mul(fill.b, fill.a) * 257), static_cast<uint16_t>(fill.a * 257)};
         std::vector<pixman_box32_t> spans;
         for (size_t i = 0; i < count; i += 3) convexSpans(&points[i], 3, spans);
-        if (!spans.empty())
-            pixman_image_fill_boxes(fill.a == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, output_, &colour,
-                                    static_cast<int>(spans.size()), spans.data());
+        fillSpans(spans, MissingPicture::fillColor(image, tint));
         return;
     }
     Source src = sourceOf(*up);

@@ -71,10 +71,14 @@ Color4 MissingPicture::standInColor(const std::string& name) {
     return Color4{to8(r), to8(g), to8(b), 255};
 }
 
+Color4 MissingPicture::fillColor(const ImagePiece& image, Color4 tint) {
+    return modulate(standInColor(image.name.empty() ? image.file : image.name), tint);
+}
+
 void MissingPicture::draw(Target& target, const ImagePiece& image, const Rect& quad, const Affine& world,
                           Color4 tint, float textScale) {
     const std::string& name = image.name.empty() ? image.file : image.name;
-    Color4 fill = modulate(standInColor(name), tint);
+    Color4 fill = fillColor(image, tint);
     Color4 edge{static_cast<uint8_t>(fill.r * 11 / 20), static_cast<uint8_t>(fill.g * 11 / 20),
                 static_cast<uint8_t>(fill.b * 11 / 20), fill.a};
     if (fill.a == 255) {

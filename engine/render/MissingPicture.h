@@ -42,6 +42,8 @@ public:
 
     // The stand-in colour for a picture name (opaque).
     static Color4 standInColor(const std::string& name);
+    // A piece's stand-in box colour under a tint (its name's, or its file's).
+    static Color4 fillColor(const ImagePiece& image, Color4 tint);
     // `textScale`: output pixels per design point.
     static void draw(Target& target, const ImagePiece& image, const Rect& quad, const Affine& world, Color4 tint,
                      float textScale);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "base/Log.h"
+#include "render/WholePixels.h"
 #include "render/WindowCanvas.h"
 
 namespace engine {
@@ -19,25 +20,10 @@ namespace {
 // Straight pixels are uploaded this many rows at a time, so un-premultiplying
 // a big picture needs no second copy of it.
 constexpr int kBandRows = 64;
-// A transform entry this small against the others is no turn at all (a turn
-// of 90 degrees leaves a cosine of about 1e-8, not 0).
-constexpr float kNoTurn = 1e-5f;
-// An on-screen side this close to the piece's own pixel count is that count.
-constexpr float kSameSize = 0.01f;
-// Corners this far off the output (or not numbers) are left to the geometry,
-// which clips in floating point.
-constexpr float kFar = 1 << 20;
 
 SDL_FPoint outputPoint(const Affine& t, float x, float y) {
     Vec2 p = t.apply(Vec2(x, y));
     return SDL_FPoint{p.x, p.y};
-}
-
-// Whole-pixel edges of one side from lo to hi: a side of the piece's own
-// size keeps it, placed at the nearest whole pixel; else both edges round.
-void wholeEdges(float lo, float hi, int own, int& at, int& size) {
-    at = static_cast<int>(std::lround(lo));
-    size = std::fabs(hi - lo - static_cast<float>(own)) < kSameSize ? own : static_cast<int>(std::lround(hi)) - at;
 }
 
 uint32_t unpremultiply(uint32_t argb) {
@@ -54,13 +40,12 @@ enum class Snap { Turned, Nothing, Whole };
 // quad onto whole pixels (see wholeEdges); `across` and `down` are the
 // piece's upright pixel counts.
 Snap snapCorners(const Affine& world, int across, int down, SDL_FPoint& o, SDL_FPoint& ox, SDL_FPoint& oy) {
-    float size = std::fabs(world.a) + std::fabs(world.b) + std::fabs(world.c) + std::fabs(world.d);
-    auto none = [size](float v) { return std::fabs(v) <= kNoTurn * size; };
-    bool straight = none(world.b) && none(world.c), quarter = none(world.a) && none(world.d);
-    if (!straight && !quarter) return Snap::Turned;
+    const AxisTurn turn = axisTurn(world);
+    if (turn == AxisTurn::Other) return Snap::Turned;
+    const bool straight = turn == AxisTurn::Straight;
     SDL_FPoint far{ox.x + oy.x - o.x, ox.y + oy.y - o.y};
     for (float c : {o.x, o.y, far.x, far.y})
-        if (!(std::fabs(c) < kFar)) return Snap::Turned;
+        if (!(std::fabs(c) < kFarCorner)) return Snap::Turned;
     float minX = std::min(o.x, far.x), maxX = std::max(o.x, far.x);
     float minY = std::min(o.y, far.y), maxY = std::max(o.y, far.y);
     int x, w, y, h;
@@ -258,9 +243,8 @@ void WindowCanvas::drawImageTriangles(const ImagePiece& image, const std::vector
     if (textured) {
         mod = prepare(sheet, tint);
     } else {  // the stand-in's colour, untextured
-        Color4 f = MissingPicture::standInColor(image.name.empty() ? image.file : image.name);
-        auto mul = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-        mod = VertexColor{mul(f.r, tint.r), mul(f.g, tint.g), mul(f.b, tint.b), tint.a};
+        Color4 f = MissingPicture::fillColor(image, tint);
+        mod = VertexColor{f.r, f.g, f.b, f.a};
         setDrawBlend(mod.a < 255);
     }
     float sw = static_cast<float>(sheet.width), sh = static_cast<float>(sheet.height);
