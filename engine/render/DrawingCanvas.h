@@ -3,6 +3,9 @@
 //
 // Owns nothing itself. Depends on: scene/Canvas, render/PictureStore.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "base/Geometry.h"
 #include "render/PictureStore.h"
 #include "scene/Canvas.h"
@@ -17,6 +20,10 @@ public:
     virtual void endFrame() = 0;
     // Where this canvas's pictures live.
     virtual PictureStore& pictures() = 0;
+    // Decodes ahead the pictures of these files that a frame will draw (the
+    // renderer's preload pass); a canvas that keeps pictures elsewhere once
+    // drawn leaves those out.
+    virtual void decodeAhead(const std::vector<std::string>& files) { pictures().decodeAhead(files); }
     // Forgets pictures and rendered texts (the search path changed).
     virtual void clearCaches() = 0;
 };

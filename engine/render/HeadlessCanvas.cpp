@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-constexpr size_t kTextCacheSoftLimit = 256;
-
 pixman_color_t premultipliedColor(Color4 c) {
     auto channel = [&c](uint8_t v) { return static_cast<uint16_t>((v * c.a + 127) / 255 * 257); };
     return pixman_color_t{channel(c.r), channel(c.g), channel(c.b), static_cast<uint16_t>(c.a * 257)};
@@ -187,9 +185,9 @@ const HeadlessCanvas::Text* HeadlessCanvas::text(const TextRequest& request) {
 }
 
 void HeadlessCanvas::trimTexts() {
-    if (texts_.size() <= kTextCacheSoftLimit) return;
+    if (texts_.size() <= kTextsKept) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed + 2 < frame_)
+        if (it->second.lastUsed + kTextFramesKept < frame_)
             it = texts_.erase(it);
         else
             ++it;

@@ -96,10 +96,7 @@ Affine SdlRenderer::designToScreen() const {
 void SdlRenderer::preload(Node* root, const Affine& toScreen) {
     PictureCollector collector;
     root->visit(collector, toScreen);
-    if (headless_)
-        headless_->pictures().decodeAhead(collector.files());
-    else
-        windowCanvas_->decodeAhead(collector.files());
+    canvas_->decodeAhead(collector.files());
 }
 
 void SdlRenderer::drawFrame(Node* root) {

@@ -22,8 +22,8 @@
 //   (exact fit) and the front end hands the director the new size.
 // - Preloading is its own pass: on a new root (a scene, a transition) the
 //   tree is first visited into a PictureCollector, the pictures it drew are
-//   decoded together (the store's decodeAhead, through the window canvas
-//   in a window), then the frame is drawn as any other.
+//   decoded together (the canvas's decodeAhead), then the frame is drawn
+//   as any other.
 // - While a watcher is set, the frame's calls go to it too (TeeCanvas); the
 //   preload pass is not shown to it.
 // - saveScreenshot writes a PNG (IMG_SavePNG). Headless it is the last frame

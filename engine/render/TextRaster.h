@@ -75,6 +75,12 @@ struct TextPixels {
     std::vector<uint32_t> pixels;  // premultiplied ARGB8888, width per row
 };
 
+// How many rendered texts a canvas keeps: past kTextsKept, those not drawn
+// in the last kTextFramesKept frames go, so a changing score does not grow
+// the cache without end.
+constexpr size_t kTextsKept = 256;
+constexpr uint64_t kTextFramesKept = 2;
+
 class TextRaster {
 public:
     static TextPixels render(const TextRequest& request);

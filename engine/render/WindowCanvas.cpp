@@ -13,10 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr size_t kTextCacheSoftLimit = 256;
-// A text not drawn for this many frames goes when the cache is trimmed.
-constexpr uint64_t kTextFramesKept = 2;
-
 SDL_FPoint outputPoint(const Affine& t, float x, float y) {
     Vec2 p = t.apply(Vec2(x, y));
     return SDL_FPoint{p.x, p.y};
@@ -142,7 +138,7 @@ const WindowCanvas::Sheet* WindowCanvas::text(const TextRequest& request) {
 }
 
 void WindowCanvas::trimTexts() {
-    if (texts_.size() <= kTextCacheSoftLimit) return;
+    if (texts_.size() <= kTextsKept) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed + kTextFramesKept < frame_) {
             if (it->second.sheet.texture) SDL_DestroyTexture(it->second.sheet.texture);

@@ -101,7 +101,7 @@ public:
 
     // Has the store decode these files ahead, all but those that have a
     // texture already (the store would decode them again).
-    void decodeAhead(const std::vector<std::string>& files);
+    void decodeAhead(const std::vector<std::string>& files) override;
     // Whether textures hold premultiplied pixels (decided when made).
     bool premultiplied() const { return premultiplied_; }
     // The renderer lost its textures: they are forgotten at the next beginFrame.
