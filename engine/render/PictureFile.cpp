@@ -79,16 +79,21 @@ DecodedPicture throughSdlImage(const std::string& path, const PictureLimits& lim
 }  // namespace
 
 DecodedPicture readPictureFile(const std::string& path, const PictureLimits& limits) {
+    // The signature first: PNG data (all our pictures) needs no more of the head.
     std::vector<unsigned char> head(kHeadBytes);
+    bool png = false;
     {
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file) return refused(std::strerror(errno));
-        head.resize(std::fread(head.data(), 1, head.size(), file));
+        size_t read = std::fread(head.data(), 1, kPngSignatureBytes, file);
+        png = hasPngSignature(head.data(), read);
+        if (!png && read == kPngSignatureBytes) read += std::fread(head.data() + read, 1, head.size() - read, file);
+        head.resize(read);
         std::fclose(file);
     }
     if (head.empty()) return refused("the file is empty");
+    if (png) return fromPng(readPng(path, limits));
     const PictureHeader header = readPictureHeader(head.data(), head.size());
-    if (header.format == PictureFormat::Png) return fromPng(readPng(path, limits));
     const long long side = limits.maxSide;
     if (header.sized && (header.width > side || header.height > side))
         return refused(sideError(header.width, header.height, limits.maxSide));
