@@ -86,12 +86,12 @@ bool covers(const IntendedCover& c, const LayoutFinding& f) {
     return f.other == "\"" + std::string(c.cover) + "\"";
 }
 
+}  // namespace
+
 const WordTable& standInWords() {
     static const WordTable table = readWordTable(std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt");
     return table;
 }
-
-}  // namespace
 
 bool intended(const LayoutFinding& f) {
     if (f.kind != LayoutFinding::Kind::Covered) return false;

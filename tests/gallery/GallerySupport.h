@@ -39,6 +39,8 @@ void shoot(const std::string& moment);
 engine::Node* runningLayer();
 // Whether a finding is one the table of intended covers explains.
 bool intended(const LayoutFinding& finding);
+// The stand-in generator's word table, read once a process.
+const WordTable& standInWords();
 
 }  // namespace gallery
 

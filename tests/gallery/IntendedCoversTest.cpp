@@ -36,7 +36,7 @@ protected:
         captureScreen(kScreenshotClear, &watcher);
         const DrawnFrame frame{recording.calls, watcher.designToOutput, watcher.clear,
                                engine::Director::shared().getWinSize()};
-        all = checkLayout(frame, readWordTable(std::string(BOATRACE_STANDIN_DIR) + "/wordboxes.txt"), "moment");
+        all = checkLayout(frame, gallery::standInWords(), "moment");
         kept = gallery::layoutFindings(frame, "moment");
     }
     static const LayoutFinding* coverOf(const std::vector<LayoutFinding>& findings, const std::string& word) {
