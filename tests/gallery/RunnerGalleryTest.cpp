@@ -30,8 +30,8 @@
 
 namespace {
 
-const engine::Vec2 kJumpTap(700, 240);
-const engine::Vec2 kAttackTap(100, 240);
+const engine::Vec2 kJumpTap(CarefulPlayer::kJumpTapX, CarefulPlayer::kTapY);
+const engine::Vec2 kAttackTap(CarefulPlayer::kAttackTapX, CarefulPlayer::kTapY);
 constexpr int kEnemyKinds[] = {50, 51, 52};
 
 class RunnerGallery : public RunnerPlayFixture {
