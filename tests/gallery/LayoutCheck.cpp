@@ -124,16 +124,36 @@ Rect intersection(const Rect& a, const Rect& b) {
     return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
+float area(const Rect& r) { return std::max(0.0f, r.size.width) * std::max(0.0f, r.size.height); }
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (area(a) <= 0) return b;
+    float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
+}
+
+Rect callBounds(const DrawCall& call) {
+    if (call.kind != DrawCall::Kind::Triangles) return call.worldQuad();
+    Rect bounds;
+    for (const auto& v : call.triangles) {
+        Vec2 p = call.world.apply(v.pos);
+        bounds = unite(bounds, Rect(p.x, p.y, 0.001f, 0.001f));
+    }
+    return bounds;
+}
+
 // The frame's calls with their world transforms in design points, each with
-// the clip it was drawn under (nested clips intersect, as the canvas's do).
+// the clip it was drawn under (nested clips intersect, as the canvas's do),
+// its bounds and its transform back to its own space, worked out once.
 struct Frame {
     std::vector<DrawCall> calls;
-    std::vector<Rect> clipOf;
+    std::vector<Rect> clipOf, bounds;
+    std::vector<Affine> toLocal;
     engine::Color4 clear;
 };
 
 Frame inDesignPoints(const DrawnFrame& drawn) {
-    Frame frame{drawn.calls, {}, drawn.clear};
+    Frame frame{drawn.calls, {}, {}, {}, drawn.clear};
     const Affine toDesign = drawn.designToOutput.inverse();
     std::vector<Rect> clips{Rect(-1e6f, -1e6f, 2e6f, 2e6f)};
     for (DrawCall& call : frame.calls) {
@@ -141,16 +161,10 @@ Frame inDesignPoints(const DrawnFrame& drawn) {
         if (call.kind == DrawCall::Kind::PushClip) clips.push_back(intersection(clips.back(), call.quad));
         if (call.kind == DrawCall::Kind::PopClip && clips.size() > 1) clips.pop_back();
         frame.clipOf.push_back(clips.back());
+        frame.bounds.push_back(callBounds(call));
+        frame.toLocal.push_back(call.world.inverse());
     }
     return frame;
-}
-
-float area(const Rect& r) { return std::max(0.0f, r.size.width) * std::max(0.0f, r.size.height); }
-
-Rect unite(const Rect& a, const Rect& b) {
-    if (area(a) <= 0) return b;
-    float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
-    return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
 }
 
 // [SECTION] Words
@@ -284,13 +298,13 @@ std::vector<Word> collectWords(const Frame& frame, const WordTable& table) {
 
 // [SECTION] Opaque cover
 
-// The pixel a draw call puts on design point p, tinted; false where it
-// draws nothing.
-bool pixelAt(const DrawCall& call, const Rect& clip, Vec2 p, engine::Color4& out) {
-    if (!clip.containsPoint(p)) return false;
+// The pixel the frame's call i puts on design point p, tinted; false where
+// it draws nothing.
+bool pixelAt(const Frame& frame, size_t i, Vec2 p, engine::Color4& out) {
+    if (!frame.clipOf[i].containsPoint(p)) return false;
+    const DrawCall& call = frame.calls[i];
+    const Vec2 q = frame.toLocal[i].apply(p);
     if (call.kind == DrawCall::Kind::Triangles) {
-        Affine toLocal = call.world.inverse();
-        Vec2 q = toLocal.apply(p);
         for (size_t t = 0; t + 2 < call.triangles.size(); t += 3) {
             const auto &a = call.triangles[t], &b = call.triangles[t + 1], &c = call.triangles[t + 2];
             float det = (b.pos.y - c.pos.y) * (a.pos.x - c.pos.x) + (c.pos.x - b.pos.x) * (a.pos.y - c.pos.y);
@@ -305,7 +319,6 @@ bool pixelAt(const DrawCall& call, const Rect& clip, Vec2 p, engine::Color4& out
         }
         return false;
     }
-    Vec2 q = call.world.inverse().apply(p);
     if (!call.quad.containsPoint(q) || call.quad.size.width <= 0 || call.quad.size.height <= 0) return false;
     if (call.kind == DrawCall::Kind::Fill) {
         out = call.color;
@@ -319,33 +332,23 @@ bool pixelAt(const DrawCall& call, const Rect& clip, Vec2 p, engine::Color4& out
     return true;
 }
 
-// Whether a draw call puts an opaque pixel on design point p.
-bool opaqueAt(const DrawCall& call, const Rect& clip, Vec2 p) {
+// Whether the frame's call i puts an opaque pixel on design point p.
+bool opaqueAt(const Frame& frame, size_t i, Vec2 p) {
     engine::Color4 pixel;
-    return pixelAt(call, clip, p, pixel) && pixel.a >= kOpaqueAlpha;
+    return pixelAt(frame, i, p, pixel) && pixel.a >= kOpaqueAlpha;
 }
 
-Rect callBounds(const DrawCall& call) {
-    if (call.kind != DrawCall::Kind::Triangles) return call.worldQuad();
-    Rect bounds;
-    for (const auto& v : call.triangles) {
-        Vec2 p = call.world.apply(v.pos);
-        bounds = unite(bounds, Rect(p.x, p.y, 0.001f, 0.001f));
-    }
-    return bounds;
-}
-
-// The share of a box a draw call covers with opaque pixels, on a grid of
-// sample points.
-float coveredShare(const Rect& box, const DrawCall& call, const Rect& clip) {
+// The share of a box the frame's call i covers with opaque pixels, on a
+// grid of sample points.
+float coveredShare(const Rect& box, const Frame& frame, size_t i) {
     int across = std::clamp(static_cast<int>(box.size.width / 3), 4, kMaxSamplesAcross);
     int down = std::clamp(static_cast<int>(box.size.height / 3), 3, kMaxSamplesDown);
     int covered = 0;
-    for (int j = 0; j < down; ++j)
-        for (int i = 0; i < across; ++i) {
-            Vec2 p(box.minX() + box.size.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(across),
-                   box.minY() + box.size.height * (static_cast<float>(j) + 0.5f) / static_cast<float>(down));
-            covered += opaqueAt(call, clip, p);
+    for (int y = 0; y < down; ++y)
+        for (int x = 0; x < across; ++x) {
+            Vec2 p(box.minX() + box.size.width * (static_cast<float>(x) + 0.5f) / static_cast<float>(across),
+                   box.minY() + box.size.height * (static_cast<float>(y) + 0.5f) / static_cast<float>(down));
+            covered += opaqueAt(frame, i, p);
         }
     return static_cast<float>(covered) / static_cast<float>(across * down);
 }
@@ -389,9 +392,9 @@ void coverFindings(const Frame& frame, const std::vector<Word>& words, const std
             // Words over words are overlaps, not covers.
             if (!picture || call.owner == w.node || call.color.a < kReadableOpacity || isGlyphLabel(call.owner))
                 continue;
-            Rect bounds = callBounds(call);
+            const Rect& bounds = frame.bounds[i];
             if (!bounds.intersects(w.box)) continue;
-            float share = coveredShare(w.box, call, frame.clipOf[i]);
+            float share = coveredShare(w.box, frame, i);
             if (share >= kHiddenShare) hidden[k] = true;
             if (!w.loses(share)) continue;
             LayoutFinding f{LayoutFinding::Kind::Covered, moment, w.name, coverName(call), share, w.box, bounds};
@@ -446,16 +449,16 @@ struct Beneath {
 
 // What the screen shows at p just before word `w` is drawn, leaving out
 // other words (those are overlaps) and the word's own earlier glyphs.
-Beneath beneath(const Frame& frame, const std::vector<Rect>& bounds, const Word& w, Vec2 p) {
+Beneath beneath(const Frame& frame, const Word& w, Vec2 p) {
     Beneath b{frame.clear, {}};
     for (size_t i = 0; i < w.call; ++i) {
         const DrawCall& call = frame.calls[i];
         const engine::Node* owner = call.owner;
         if (call.kind == DrawCall::Kind::Text || owner == w.node || isGlyphLabel(owner) ||
-            !bounds[i].containsPoint(p))
+            !frame.bounds[i].containsPoint(p))
             continue;
         engine::Color4 pixel;
-        if (!pixelAt(call, frame.clipOf[i], p, pixel) || pixel.a == 0) continue;
+        if (!pixelAt(frame, i, p, pixel) || pixel.a == 0) continue;
         b.colour = over(pixel, b.colour);
         if (pixel.a >= kBeneathAlpha) b.top = i;
     }
@@ -484,8 +487,7 @@ std::vector<InkSample> inkSamples(const Frame& frame, const Word& w) {
             std::optional<engine::Color4> own;
             for (size_t c = 0; c <= w.call; ++c) {
                 engine::Color4 pixel;
-                if (frame.calls[c].owner == w.node && pixelAt(frame.calls[c], frame.clipOf[c], p, pixel) &&
-                    pixel.a >= kOpaqueAlpha)
+                if (frame.calls[c].owner == w.node && pixelAt(frame, c, p, pixel) && pixel.a >= kOpaqueAlpha)
                     own = pixel;
             }
             if (own) samples.push_back({p, *own});
@@ -503,8 +505,6 @@ bool carriesOutline(const std::vector<InkSample>& samples) {
 
 void legibilityFindings(const Frame& frame, const std::vector<Word>& words, const std::vector<bool>& hidden,
                         const Rect& screen, const std::string& moment, std::vector<LayoutFinding>& out) {
-    std::vector<Rect> bounds;
-    for (const DrawCall& call : frame.calls) bounds.push_back(callBounds(call));
     for (size_t k = 0; k < words.size(); ++k) {
         const Word& w = words[k];
         if (hidden[k] || w.ink == Word::Ink::Outlined) continue;
@@ -514,7 +514,7 @@ void legibilityFindings(const Frame& frame, const std::vector<Word>& words, cons
         float faintContrast = 0;
         std::map<std::optional<size_t>, size_t> under;  // the picture beneath each faint sample
         for (const InkSample& s : samples) {
-            Beneath b = beneath(frame, bounds, w, s.at);
+            Beneath b = beneath(frame, w, s.at);
             float c = contrast(over(s.colour, b.colour), b.colour);
             if (c >= kLegibleContrast) continue;
             ++faint;
@@ -528,7 +528,7 @@ void legibilityFindings(const Frame& frame, const std::vector<Word>& words, cons
         const std::optional<size_t>& top = most->first;
         LayoutFinding f{LayoutFinding::Kind::Illegible, moment, w.name,
                         top ? coverName(frame.calls[*top]) : "the bare screen", share, w.box,
-                        top ? bounds[*top] : screen};
+                        top ? frame.bounds[*top] : screen};
         f.otherNode = top ? frame.calls[*top].owner : nullptr;
         f.contrast = faintContrast / static_cast<float>(faint);
         out.push_back(f);
