@@ -338,19 +338,25 @@ bool opaqueAt(const Frame& frame, size_t i, Vec2 p) {
     return pixelAt(frame, i, p, pixel) && pixel.a >= kOpaqueAlpha;
 }
 
+// Points spread over a box, about one every 3 design points, row by row
+// from the bottom, at least 4 across and 3 down and at most the caps.
+std::vector<Vec2> sampleGrid(const Rect& box, int maxAcross, int maxDown) {
+    int across = std::clamp(static_cast<int>(box.size.width / 3), 4, maxAcross);
+    int down = std::clamp(static_cast<int>(box.size.height / 3), 3, maxDown);
+    std::vector<Vec2> points;
+    for (int j = 0; j < down; ++j)
+        for (int i = 0; i < across; ++i)
+            points.emplace_back(box.minX() + box.size.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(across),
+                                box.minY() + box.size.height * (static_cast<float>(j) + 0.5f) / static_cast<float>(down));
+    return points;
+}
+
 // The share of a box the frame's call i covers with opaque pixels, on a
 // grid of sample points.
 float coveredShare(const Rect& box, const Frame& frame, size_t i) {
-    int across = std::clamp(static_cast<int>(box.size.width / 3), 4, kMaxSamplesAcross);
-    int down = std::clamp(static_cast<int>(box.size.height / 3), 3, kMaxSamplesDown);
-    int covered = 0;
-    for (int y = 0; y < down; ++y)
-        for (int x = 0; x < across; ++x) {
-            Vec2 p(box.minX() + box.size.width * (static_cast<float>(x) + 0.5f) / static_cast<float>(across),
-                   box.minY() + box.size.height * (static_cast<float>(y) + 0.5f) / static_cast<float>(down));
-            covered += opaqueAt(frame, i, p);
-        }
-    return static_cast<float>(covered) / static_cast<float>(across * down);
+    const std::vector<Vec2> points = sampleGrid(box, kMaxSamplesAcross, kMaxSamplesDown);
+    const auto covered = std::count_if(points.begin(), points.end(), [&](Vec2 p) { return opaqueAt(frame, i, p); });
+    return static_cast<float>(covered) / static_cast<float>(points.size());
 }
 
 std::string coverName(const DrawCall& call) {
@@ -473,25 +479,20 @@ struct InkSample {
 // The word's colour on a grid over its box: a label's colour everywhere, a
 // number's where its own glyphs are opaque.
 std::vector<InkSample> inkSamples(const Frame& frame, const Word& w) {
-    int across = std::clamp(static_cast<int>(w.box.size.width / 3), 4, kMaxInkAcross);
-    int down = std::clamp(static_cast<int>(w.box.size.height / 3), 3, kMaxInkDown);
     std::vector<InkSample> samples;
-    for (int j = 0; j < down; ++j)
-        for (int i = 0; i < across; ++i) {
-            Vec2 p(w.box.minX() + w.box.size.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(across),
-                   w.box.minY() + w.box.size.height * (static_cast<float>(j) + 0.5f) / static_cast<float>(down));
-            if (w.ink == Word::Ink::Colour) {
-                samples.push_back({p, w.colour});
-                continue;
-            }
-            std::optional<engine::Color4> own;
-            for (size_t c = 0; c <= w.call; ++c) {
-                engine::Color4 pixel;
-                if (frame.calls[c].owner == w.node && pixelAt(frame, c, p, pixel) && pixel.a >= kOpaqueAlpha)
-                    own = pixel;
-            }
-            if (own) samples.push_back({p, *own});
+    for (Vec2 p : sampleGrid(w.box, kMaxInkAcross, kMaxInkDown)) {
+        if (w.ink == Word::Ink::Colour) {
+            samples.push_back({p, w.colour});
+            continue;
         }
+        std::optional<engine::Color4> own;
+        for (size_t c = 0; c <= w.call; ++c) {
+            engine::Color4 pixel;
+            if (frame.calls[c].owner == w.node && pixelAt(frame, c, p, pixel) && pixel.a >= kOpaqueAlpha)
+                own = pixel;
+        }
+        if (own) samples.push_back({p, *own});
+    }
     return samples;
 }
 
