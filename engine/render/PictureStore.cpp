@@ -14,6 +14,7 @@
 #include "base/FaultLog.h"
 #include "base/Log.h"
 #include "core/FileUtils.h"
+#include "render/Premultiplied.h"
 
 namespace engine {
 namespace {
@@ -45,14 +46,6 @@ PixelBox pieceBox(const Rect& source, int width, int height, bool& whole) {
                wholePixels(source.size.height)};
     whole = r.w <= 0 || r.h <= 0;
     return whole ? PixelBox{0, 0, width, height} : r;
-}
-
-uint32_t premultiply(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (scale((argb >> 16) & 255) << 16) | (scale((argb >> 8) & 255) << 8) | scale(argb & 255);
 }
 
 // Premultiplies in place; whether every pixel is opaque.

@@ -13,6 +13,7 @@
 #include "core/FileUtils.h"
 #include "scene/TextBlock.h"
 #include "scene/TextWrap.h"
+#include "render/Premultiplied.h"
 #include "scene/Utf8.h"
 
 #ifndef BOATRACE_FONT_PATH
@@ -135,14 +136,6 @@ std::vector<std::string> layOutLines(const std::string& text, TTF_Font* primary,
 
 // [SECTION] Rendering
 
-uint32_t premultiplied(uint32_t argb) {
-    uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (scale((argb >> 16) & 255) << 16) | (scale((argb >> 8) & 255) << 8) | scale(argb & 255);
-}
-
 uint32_t over(uint32_t argb, uint32_t below) {
     uint32_t a = argb >> 24;
     auto mix = [a](uint32_t s, uint32_t d) { return (s * a + d * (255 - a) + 127) / 255; };
@@ -162,7 +155,7 @@ void place(const SDL_Surface* run, int x, int y, bool onBackground, TextPixels& 
         for (int rx = 0; rx < run->w; ++rx) {
             int ox = x + rx;
             if (ox < 0 || ox >= out.width) continue;
-            to[ox] = onBackground ? over(from[rx], to[ox]) : premultiplied(from[rx]);
+            to[ox] = onBackground ? over(from[rx], to[ox]) : premultiply(from[rx]);
         }
     }
 }

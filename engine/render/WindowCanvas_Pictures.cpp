@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "base/Log.h"
+#include "render/Premultiplied.h"
 #include "render/WholePixels.h"
 #include "render/WindowCanvas.h"
 
@@ -24,14 +25,6 @@ constexpr int kBandRows = 64;
 SDL_FPoint outputPoint(const Affine& t, float x, float y) {
     Vec2 p = t.apply(Vec2(x, y));
     return SDL_FPoint{p.x, p.y};
-}
-
-uint32_t unpremultiply(uint32_t argb) {
-    uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto scale = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    return (a << 24) | (scale((argb >> 16) & 255) << 16) | (scale((argb >> 8) & 255) << 8) | scale(argb & 255);
 }
 
 enum class Snap { Turned, Nothing, Whole };
@@ -79,7 +72,7 @@ WindowCanvas::Sheet WindowCanvas::makeSheet(const uint32_t* pixels, int width, i
     for (int top = 0; top < height; top += kBandRows) {
         int rows = std::min(kBandRows, height - top);
         const uint32_t* from = pixels + static_cast<size_t>(top) * width;
-        std::transform(from, from + static_cast<size_t>(rows) * width, band.begin(), unpremultiply);
+        std::transform(from, from + static_cast<size_t>(rows) * width, band.begin(), [](uint32_t p) { return unpremultiply(p); });
         SDL_Rect r{0, top, width, rows};
         SDL_UpdateTexture(s.texture, &r, band.data(), pitch);
     }

@@ -13,6 +13,7 @@
 
 #include "base/Log.h"
 #include "render/PictureStore.h"
+#include "render/Premultiplied.h"
 #include "scene/LabelAtlas.h"
 #include "scene/LabelBMFont.h"
 #include "scene/LabelTTF.h"
@@ -82,12 +83,9 @@ engine::PictureStore& pictures() {
 
 // A premultiplied 0xAARRGGBB pixel as a colour with its alpha.
 engine::Color4 unpremultiplied(uint32_t p) {
-    const uint32_t a = p >> 24;
-    auto channel = [a](uint32_t c) {
-        return static_cast<uint8_t>(a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-    };
-    return engine::Color4{channel((p >> 16) & 0xff), channel((p >> 8) & 0xff), channel(p & 0xff),
-                          static_cast<uint8_t>(a)};
+    const uint32_t s = engine::unpremultiply(p);
+    return engine::Color4{static_cast<uint8_t>(s >> 16), static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s),
+                          static_cast<uint8_t>(s >> 24)};
 }
 
 // The pixel at texture coordinate (u, v), 0..1 across the piece's source
